@@ -1,0 +1,11 @@
+#include "support/InstallSeams.h"
+
+#include <QCoreApplication>
+#include <gmock/gmock.h>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    sonaris::test::InstallTestSeams();
+    ::testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/Dialogs.h"
+#include "core/Shell.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace sonaris::test {
+
+// One question the program asked through TDialogs.
+struct TAsked {
+    QString Kind; // "MessageBox", "InputBox", "OpenFile", "SaveFile", "ChooseFolder", "ShowModal"
+    QString Caption;
+    QString Text; // message, prompt, filter or form name
+    int Buttons = 0;
+    TMsgIcon Icon = TMsgIcon::None;
+};
+
+// Answers questions in the order they were scripted and records every one.
+// An unscripted question is answered with cancel (and still recorded).
+class TScriptedDialogs final : public TDialogs {
+public:
+    using TModalScript = std::function<int(QVariantMap&)>;
+
+    void AnswerButton(int button) { FButtons.push_back(button); }
+    void AnswerText(const QString& text, bool accepted = true) { FTexts.push_back({text, accepted}); }
+    void AnswerModal(TModalScript script) { FModals.push_back(std::move(script)); }
+
+    const std::vector<TAsked>& Asked() const { return FAsked; }
+    void Clear();
+
+    int MessageBox(const QString& text, const QString& caption, TMsgIcon icon, int buttons) override;
+    bool InputBox(const QString& caption, const QString& prompt, QString& value) override;
+    QString OpenFile(const QString& caption, const QString& filter, const QString& startDir) override;
+    QString SaveFile(const QString& caption, const QString& filter, const QString& startName) override;
+    QString ChooseFolder(const QString& caption, const QString& startDir) override;
+    int ShowModal(const QString& formName, QVariantMap& data) override;
+
+private:
+    QString NextText(bool* accepted);
+
+    std::deque<int> FButtons;
+    std::deque<std::pair<QString, bool>> FTexts;
+    std::deque<TModalScript> FModals;
+    std::vector<TAsked> FAsked;
+};
+
+// One call the program made through TShell.
+struct TShellCall {
+    QString Kind; // "OpenUrl", "OpenFile", "ShowInFolder", "StartProgram"
+    QString Target;
+    QStringList Arguments;
+};
+
+class TRecordingShell final : public TShell {
+public:
+    bool OpenUrl(const QString& url) override;
+    bool OpenFile(const QString& path) override;
+    bool ShowInFolder(const QString& path) override;
+    bool StartProgram(const QString& program, const QStringList& arguments) override;
+
+    std::vector<TShellCall> Calls;
+};
+
+// The seams the test main installed, for tests to script and inspect.
+TScriptedDialogs& ScriptedDialogs();
+TRecordingShell& RecordingShell();
+
+// Processes events until pred() holds or timeoutMs passes; returns pred().
+bool WaitFor(const std::function<bool()>& pred, int timeoutMs = 5000);
+
+} // namespace sonaris::test
