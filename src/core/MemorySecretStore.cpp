@@ -39,6 +39,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<TSecretStore> CreateMemorySecretStore() { return std::make_unique<TMemorySecretStore>(); }
+std::unique_ptr<TSecretStore> CreateMemorySecretStore() {
+    return std::make_unique<TMemorySecretStore>();
+}
 
 } // namespace sonaris

@@ -20,13 +20,25 @@ template <typename T> T& Get() {
 
 } // namespace
 
-TDialogs& Dialogs() { return Get<TDialogs>(); }
-void SetDialogs(std::unique_ptr<TDialogs> dialogs) { Slot<TDialogs>() = std::move(dialogs); }
+TDialogs& Dialogs() {
+    return Get<TDialogs>();
+}
+void SetDialogs(std::unique_ptr<TDialogs> dialogs) {
+    Slot<TDialogs>() = std::move(dialogs);
+}
 
-TShell& Shell() { return Get<TShell>(); }
-void SetShell(std::unique_ptr<TShell> shell) { Slot<TShell>() = std::move(shell); }
+TShell& Shell() {
+    return Get<TShell>();
+}
+void SetShell(std::unique_ptr<TShell> shell) {
+    Slot<TShell>() = std::move(shell);
+}
 
-TSecretStore& SecretStore() { return Get<TSecretStore>(); }
-void SetSecretStore(std::unique_ptr<TSecretStore> store) { Slot<TSecretStore>() = std::move(store); }
+TSecretStore& SecretStore() {
+    return Get<TSecretStore>();
+}
+void SetSecretStore(std::unique_ptr<TSecretStore> store) {
+    Slot<TSecretStore>() = std::move(store);
+}
 
 } // namespace sonaris

@@ -39,7 +39,9 @@ std::unique_ptr<TUiBridge>& BridgeSlot() {
 
 } // namespace
 
-std::unique_ptr<TUiBridge> CreateQtUiBridge() { return std::make_unique<TQtUiBridge>(); }
+std::unique_ptr<TUiBridge> CreateQtUiBridge() {
+    return std::make_unique<TQtUiBridge>();
+}
 
 TUiBridge& UiBridge() {
     auto& slot = BridgeSlot();
@@ -47,6 +49,8 @@ TUiBridge& UiBridge() {
     return *slot;
 }
 
-void SetUiBridge(std::unique_ptr<TUiBridge> bridge) { BridgeSlot() = std::move(bridge); }
+void SetUiBridge(std::unique_ptr<TUiBridge> bridge) {
+    BridgeSlot() = std::move(bridge);
+}
 
 } // namespace sonaris

@@ -6,6 +6,8 @@ TWorkerThread::TWorkerThread() {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
-void TWorkerThread::run() { Execute(); }
+void TWorkerThread::run() {
+    Execute();
+}
 
 } // namespace sonaris

@@ -89,8 +89,12 @@ bool TRecordingShell::StartProgram(const QString& program, const QStringList& ar
     return true;
 }
 
-TScriptedDialogs& ScriptedDialogs() { return static_cast<TScriptedDialogs&>(Dialogs()); }
-TRecordingShell& RecordingShell() { return static_cast<TRecordingShell&>(Shell()); }
+TScriptedDialogs& ScriptedDialogs() {
+    return static_cast<TScriptedDialogs&>(Dialogs());
+}
+TRecordingShell& RecordingShell() {
+    return static_cast<TRecordingShell&>(Shell());
+}
 
 bool WaitFor(const std::function<bool()>& pred, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
