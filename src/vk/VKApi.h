@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vk/VKApiThread.h"
 #include "vk/VKTypes.h"
 
 #include <QPointer>
@@ -14,8 +15,6 @@ namespace sonaris {
 
 class TVKAudio;
 class TVKApi;
-class TVKApiThread;
-class TWorkerThread;
 struct TVideoFile;
 struct TVKSession;
 
@@ -129,8 +128,7 @@ public:
     QPointer<TWorkerThread> FVideoSearchThread;
 
 private:
-    friend class TVKApiThread;
-
+    friend 
     // Runs fn on the user-interface thread while this object lives.
     void RunOnUiAlive(const std::function<void(TVKApi&)>& fn);
     void ShowStatus(const QString& text);
