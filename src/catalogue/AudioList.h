@@ -1,0 +1,66 @@
+#pragma once
+
+#include "catalogue/StringsCount.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace sonaris {
+
+// One artist of the catalogue: the variants of the name and one tally per
+// distinct title, in order of creation.
+class TAuthorInfo {
+public:
+    TStringsCount& Names() { return FNames; }
+    const TStringsCount& Names() const { return FNames; }
+    int TitleCount() const { return int(FTitles.size()); }
+    TStringsCount& Title(int index) { return *FTitles.at(index); }
+    const TStringsCount& Title(int index) const { return *FTitles.at(index); }
+
+private:
+    friend class TAudioList;
+    TStringsCount FNames;
+    std::vector<std::unique_ptr<TStringsCount>> FTitles;
+};
+
+// The catalogue of name variants: every artist and title seen this run. It only
+// grows; variants of earlier searches keep counting.
+//
+// An artist (and a title of an artist) is found by the CatalogueKey of its
+// first variant, which never changes, so both look-ups are hash look-ups with
+// the results of a walk over the list in order of creation.
+class TAudioList {
+public:
+    TAudioList();
+    ~TAudioList();
+    TAudioList(const TAudioList&) = delete;
+    TAudioList& operator=(const TAudioList&) = delete;
+
+    // Counts name for the first artist whose first variant has the same
+    // CatalogueKey, or appends a new artist. Returns the artist's index.
+    // *namesChanged (when given) is set when that artist's most frequent
+    // name may have changed.
+    int FindOrAddAuthor(const QString& name, bool* namesChanged = nullptr);
+    // The same for a title of author. Returns the index into its titles.
+    int FindOrAddTitle(TAuthorInfo& author, const QString& title, bool* titlesChanged = nullptr);
+
+    int AuthorCount() const { return int(FAuthors.size()); }
+    TAuthorInfo& Author(int index) { return *FAuthors.at(index); }
+    const TAuthorInfo& Author(int index) const { return *FAuthors.at(index); }
+
+private:
+    struct TTitleKey {
+        const TAuthorInfo* Author;
+        QString Key;
+        bool operator==(const TTitleKey& other) const { return Author == other.Author && Key == other.Key; }
+    };
+    friend size_t qHash(const TTitleKey& key, size_t seed) noexcept;
+
+    std::vector<std::unique_ptr<TAuthorInfo>> FAuthors;
+    QHash<QString, int> FAuthorByKey;
+    QHash<TTitleKey, int> FTitleByKey;
+};
+
+} // namespace sonaris

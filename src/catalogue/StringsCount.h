@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace sonaris {
+
+// A tally of the written variants of one name: every distinct text (compared
+// exactly, letter case included) with the number of times it was seen, in
+// order of first appearance. The first variant ever added stays first.
+class TStringsCount {
+public:
+    // Counts s once more. Returns true when MostFrequent may have changed, so
+    // an owner that shows the variant knows when to look again.
+    bool Add(const QString& s);
+    // The variant with the highest count; the earliest among equal counts.
+    // Empty for an empty tally.
+    QString MostFrequent() const;
+    void Clear();
+
+    int Count() const { return int(FStrings.size()); }
+    const QString& Strings(int index) const { return FStrings.at(index); }
+    int Counts(int index) const { return FCounts.at(index); }
+
+private:
+    QStringList FStrings;
+    std::vector<int> FCounts;
+    QHash<QString, int> FIndex; // text -> position in FStrings
+    int FBest = -1;             // position of the most frequent variant
+};
+
+// One counted text of a TCountValueList.
+struct TCountValue {
+    QString Text;
+    int Count = 0;
+};
+
+// A small tally kept in order of first appearance (the durations of the files
+// with the chosen bitrate).
+class TCountValueList {
+public:
+    // Counts s once more (an exact match), or appends it with count 1.
+    void Add(const QString& s);
+    // The item whose text equals s exactly, or null.
+    TCountValue* Find(const QString& s);
+    // The text with the strictly highest count, ties going to the earliest.
+    // Only called on a non-empty list.
+    QString MostFrequent() const;
+
+    int Count() const { return int(FItems.size()); }
+    const TCountValue& At(int index) const { return FItems.at(index); }
+
+private:
+    std::vector<TCountValue> FItems;
+};
+
+} // namespace sonaris

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace sonaris {
+
+class TAuthorInfo;
+class TDLInfo;
+class TStringsCount;
+class TTrackList;
+class TVKAudio;
+class TWorkerThread;
+
+using TVKBitrateEvent = std::function<void(TVKAudio* sender)>;
+
+// The three bitrate events a new track copies from its client.
+struct TTrackEvents {
+    TVKBitrateEvent OnBitrateBefore;
+    TVKBitrateEvent OnBitrateAfter;
+    TVKBitrateEvent OnBitrateGet;
+};
+
+// Where a track's bitrate probe stands.
+enum TBitrateState : std::uint8_t { bsNone = 0, bsQueued = 1, bsProbing = 2, bsDone = 3 };
+
+// One uploaded file of a track. Artist, title, URL and duration never change;
+// the bitrate probe writes bitrate and size from its own thread while the list
+// may show them, so those two are atomics.
+class TVKAudioFile {
+public:
+    // artist and title are kept as CleanFileName leaves them.
+    TVKAudioFile(const QString& artist, int duration, const QString& url, const QString& title);
+
+    const QString& Artist() const { return FArtist; }
+    const QString& Title() const { return FTitle; }
+    const QString& URL() const { return FURL; }
+    int Duration() const { return FDuration; }      // seconds; 0 when the site gave none
+    int Bitrate() const { return FBitrate.load(); } // kbit/s; 0 = not estimated or failed
+    void SetBitrate(int bitrate) { FBitrate.store(bitrate); }
+    std::int64_t Size() const { return FSize.load(); } // bytes; 0 = not probed
+    void SetSize(std::int64_t size) { FSize.store(size); }
+
+private:
+    QString FArtist;
+    QString FTitle;
+    QString FURL;
+    int FDuration;
+    std::atomic<int> FBitrate{0};
+    std::atomic<std::int64_t> FSize{0};
+};
+
+// One track: an artist and a title with every file found for it.
+//
+// Threads: everything except the files' bitrate and size, the bitrate state
+// and the probed index belongs to the user-interface thread. Files are only
+// appended, never moved or removed while the track lives, so a worker may keep
+// pointers to them; it reads the file list itself only on that thread.
+class TVKAudio {
+public:
+    explicit TVKAudio(int id = 0, const TTrackEvents& events = {});
+    // Detaches the download task (its link back is cleared) and stops a
+    // recorded probe, waiting for it while the user-interface thread keeps
+    // serving it. The list row must already be gone.
+    ~TVKAudio();
+    TVKAudio(const TVKAudio&) = delete;
+    TVKAudio& operator=(const TVKAudio&) = delete;
+
+    TVKBitrateEvent OnBitrateBefore;
+    TVKBitrateEvent OnBitrateAfter;
+    TVKBitrateEvent OnBitrateGet;
+
+    int Id() const { return FId; }
+
+    // The shown artist and title: the cached text, else the most frequent
+    // variant of the track's artist and title (then cached until Refresh).
+    QString Artist() const;
+    QString Title() const;
+    // The catalogue artist and title tally of the last entry added.
+    TAuthorInfo* Author() const { return FAuthor; }
+    TStringsCount* TitleTally() const { return FTitleTally; }
+
+    int FileCount() const { return int(FFiles.size()); }
+    TVKAudioFile& File(int index) const { return *FFiles.at(index); }
+    // Appends a file (in order of arrival).
+    TVKAudioFile& AddFile(const QString& artist, int duration, const QString& url, const QString& title);
+
+    // "3:59" when every file has that duration, "3:59 и 4:01" when just two
+    // durations occur, "3:59-4:05" for more; files of duration 0 are ignored
+    // and a track without a known duration shows nothing. Cached.
+    QString DurationText() const;
+    // The same for the distinct bitrates other than 0 ("320", "192 и 320",
+    // "128-320"); "0" when none is known. Cached; the probe's handlers also
+    // write its progress here.
+    QString BitrateText() const;
+    void SetBitrateText(const QString& text) { FBitrateText = text; }
+
+    // Empties the cached texts and recomputes whether a file or folder named as
+    // this track would be downloaded already exists: audioFormat with
+    // "битрейт" as a wildcard, filled with the shown artist and title (not
+    // cleaned), under audioPath.
+    void Refresh(const QString& audioFormat, const QString& audioPath);
+    bool FileExists() const { return FFileExists; }
+
+    // The track's row in the audio list (kept by the list's model).
+    const QPersistentModelIndex& Node() const { return FNode; }
+    void SetNode(const QPersistentModelIndex& node) { FNode = node; }
+
+    // ---- bitrate probe and download ----
+    TBitrateState BitrateState() const { return FBitrateState.load(); }
+    void SetBitrateState(TBitrateState state) { FBitrateState.store(state); }
+    // Set when a probe of the track has ended.
+    bool BitrateKnown() const { return FBitrateKnown; }
+    void SetBitrateKnown(bool known) { FBitrateKnown = known; }
+    int ProbedIndex() const { return FProbedIndex.load(); }
+    void SetProbedIndex(int index) { FProbedIndex.store(index); }
+    // The running probe, recorded on the user-interface thread; null once
+    // that thread object is gone.
+    TWorkerThread* ProbeWorker() const;
+    void SetProbeWorker(TWorkerThread* worker);
+    // The download task waiting for this track's bitrate, or null. The task
+    // points back through its AudioRecord; whichever dies first clears the
+    // other's link.
+    std::shared_ptr<TDLInfo> DownloadTask() const { return FDownloadTask.lock(); }
+    void SetDownloadTask(const std::shared_ptr<TDLInfo>& task) { FDownloadTask = task; }
+
+private:
+    friend class TTrackList;
+
+    // The shown texts without caching them.
+    QString PeekArtist() const;
+    QString PeekTitle() const;
+
+    int FId;
+    mutable QString FArtistText;
+    mutable QString FTitleText;
+    mutable QString FDurationText;
+    mutable QString FBitrateText;
+    TAuthorInfo* FAuthor = nullptr;
+    TStringsCount* FTitleTally = nullptr;
+    QPersistentModelIndex FNode;
+    std::vector<std::unique_ptr<TVKAudioFile>> FFiles;
+    QPointer<QObject> FProbeWorker;
+    std::weak_ptr<TDLInfo> FDownloadTask;
+    std::atomic<int> FProbedIndex{0};
+    std::atomic<TBitrateState> FBitrateState{bsNone};
+    bool FBitrateKnown = false;
+    bool FFileExists = false;
+
+    // Book-keeping of the list that holds the track.
+    TTrackList* FOwner = nullptr;
+    int FIndex = -1;           // position in the list
+    std::uint64_t FSerial = 0; // order of creation in the list
+    QString FKey;              // TrackKey of "artist title" as shown now
+};
+
+} // namespace sonaris
