@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/TrackList.h"
 #include "vk/VKApiThread.h"
 #include "vk/VKTypes.h"
 
@@ -13,14 +14,20 @@
 
 namespace sonaris {
 
-class TVKAudio;
 class TVKApi;
 struct TVideoFile;
 struct TVKSession;
 
 using TVKLoggedEvent = std::function<void(TVKApi* sender)>;
 using TNilEvent = std::function<void()>;
-using TVKBitrateEvent = std::function<void(TVKAudio* sender)>;
+
+// The login window is reached as Dialogs().ShowModal("FormAuth", data). data
+// carries "Email" and "Password" (the fields, in and out) and "Login": a
+// TLoginFunction the window calls from "Войти" after storing its fields in
+// VKLogin and VKPass. It answers whether the site accepted them and has shown
+// its own message when not; an error of the connection is thrown as ESonarisError.
+using TLoginFunction = std::function<bool()>;
+inline const QString kFormAuth = QStringLiteral("FormAuth");
 
 // The VKontakte client: login, audio search, user and friend lists. One per
 // run, owned by the main window (or the command-line program).
@@ -31,6 +38,9 @@ using TVKBitrateEvent = std::function<void(TVKAudio* sender)>;
 // to the user-interface thread through UiBridge().RunOnUi, so the tracks are
 // only ever touched there.
 class TVKApi {
+    // Shared with running workers, so it is made before the fields that refer into it.
+    std::shared_ptr<TVKSession> FSession;
+
 public:
     TVKApi();
     // Asks a running search to stop; it then finishes without touching this object.
@@ -55,7 +65,7 @@ public:
     // handle of the row in the track's node; UpdateAudioResults calls this only
     // for tracks without a node.
     std::function<void(TVKAudio* track)> OnAudioAddNode;
-    // Remove the track's row; called right before the track is freed.
+    // Remove the track's row; called right before a track that has one is freed.
     std::function<void(TVKAudio* track)> OnAudioDeleteNode;
     std::function<void(int maximum)> OnProgressMaximum; // search progress bar
     std::function<void(int position)> OnProgressPosition;
@@ -88,6 +98,7 @@ public:
     // Frees every track except those queued for or running a bitrate probe.
     void ClearAudioResults();
     int TrackCount() const;
+    TTrackList& Tracks() { return FTracks; }
     TVKAudio* TrackAt(int index) const;
     // Index of the first track whose TrackKey of "artist title" matches, -1 for none.
     int FindTrack(const QString& artist, const QString& title) const;
@@ -95,13 +106,14 @@ public:
     void AddAudioEntry(const TVKAudioEntry& entry);
     // The running search or list worker, or null.
     TVKApiThread* SearchThread() const { return FSearchThread.data(); }
-    // Asks the running search to stop after its current page and forgets it.
+    // Asks the running search or list to stop after its current page and forgets it.
     void StopSearch();
 
     // ---- user and friend lists ----
     // One page of an audio list; true when it was the page asked for and brought an entry. Any thread.
     bool ListUserAudioPage(const QString& address);
-    // Reads the friends list once a run.
+    // Reads the friends list once a run. An id that is not a number raises
+    // ESonarisError; the friends before it are kept.
     void LoadFriends();
     const std::vector<TVKFriend>& Friends() const { return FFriends; }
     // Reads one page of a video list into FVideos.
@@ -119,25 +131,20 @@ public:
 
     // ---- state (user-interface thread unless atomic) ----
     int FNextTrackId = 0;
-    QString FQuery;                    // current query or list address
-    std::atomic<int> FTotal{0};        // result count the site reported
-    std::atomic<int> FPagesFetched{0}; // pages of the current search or list
+    QString FQuery;                  // current query or list address
+    std::atomic<int>& FTotal;        // result count the site reported
+    std::atomic<int>& FPagesFetched; // pages of the current search or list
     int FVideosShown = 0;
-    std::atomic<int> FVideoPagesFetched{0};
+    std::atomic<int>& FVideoPagesFetched;
     QPointer<TWorkerThread> FMultiSearchThread;
     QPointer<TWorkerThread> FVideoSearchThread;
 
 private:
-    friend 
-    // Runs fn on the user-interface thread while this object lives.
-    void RunOnUiAlive(const std::function<void(TVKApi&)>& fn);
-    void ShowStatus(const QString& text);
+    friend bool LoginShowingErrors();
     QString RetryStatus(int attempt) const;
-    void FreeTrack(int index);
 
-    std::shared_ptr<TVKSession> FSession; // the site HTTP client, shared with running workers
     bool FLoggedIn = false;
-    std::vector<std::unique_ptr<TVKAudio>> FTracks;
+    TTrackList FTracks; // the tracks and the catalogue of name variants they are grouped by
     std::vector<std::unique_ptr<TVideoFile>> FVideos;
     std::vector<TVKFriend> FFriends;
     QPointer<TVKApiThread> FSearchThread;
