@@ -58,7 +58,10 @@ public:
     // accepted; missing texts become empty, bad numbers and booleans keep their
     // values. A scrambled "VKPass" from an older file is moved to the keyring;
     // otherwise, with SaveAudioPass, the password comes from the keyring.
+    // An unreadable file leaves the defaults, is kept as "Options.xml.bad" and
+    // sets LoadError() to a message for the user.
     void LoadOptions();
+    const QString& LoadError() const { return FLoadError; }
     // Writes DataPath + "Options.xml" atomically, readable by its owner only,
     // with an empty "VKPass"; stores or forgets the password in the keyring.
     // Throws ESonarisError when the file cannot be written.
@@ -85,7 +88,8 @@ private:
     QString SecretKey() const;
 
     QString FExeDir;
-    QString FLocalDataPath;
+    QString FLocalDataPath; // the data folder outside portable mode
+    QString FLoadError;
     bool FPasswordForRunOnly = false;
 };
 
