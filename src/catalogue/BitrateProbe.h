@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/VKAudio.h"
 #include "core/WorkerThread.h"
 
 #include <QString>
@@ -13,39 +14,34 @@
 namespace sonaris {
 
 class TDLInfo;
-class TVKAudio;
-class TVKAudioFile;
 
-// The three bitrate events of a track, raised on the user-interface thread
-// while the probe waits: once before, after each probed file, once after
-// (also after an early stop). The site client's owner assigns them; the
-// defaults below do the engine's part.
-struct TBitrateEvents {
-    std::function<void(TVKAudio* track)> OnBitrateBefore;
-    std::function<void(TVKAudio* track)> OnBitrateGet;
-    std::function<void(TVKAudio* track)> OnBitrateAfter;
-};
-TBitrateEvents& BitrateEvents();
-
-// The engine's handlers: count the probe in ActiveJobCount, show
-// "Выбор битрейта" and "Выбор битрейта [i/n]" in the task's status, and
-// ChooseTrackFile when probing ends. A window may wrap them to add its own.
+// The engine's part of a track's three bitrate events (the site client's
+// owner assigns the events and calls these from its handlers): count the probe
+// in ActiveJobCount, show "Выбор битрейта" and "Выбор битрейта [i/n]" with the
+// percentage in the task, mark the bitrate known and ChooseTrackFile when
+// probing ends. Each probe is counted once and uncounted once, also when two
+// probes of one track overlap.
 void DefaultBitrateBefore(TVKAudio* track);
 void DefaultBitrateGet(TVKAudio* track);
 void DefaultBitrateAfter(TVKAudio* track);
-void InstallDefaultBitrateHandlers();
+// Assigns the three defaults to the events of a track that has none.
+void UseDefaultBitrateEvents(TVKAudio& track);
 
 // The probe worker: HEAD requests for the first BitrateFileCount files of a
 // track, one after the other.
 class TVKAudioThread : public TWorkerThread {
 public:
+    // On the user-interface thread: takes the files to probe and the count.
     explicit TVKAudioThread(TVKAudio* track);
 
 protected:
     void Execute() override;
 
 private:
+    void Raise(TVKBitrateEvent TVKAudio::*event);
+
     TVKAudio* FTrack;
+    std::vector<TVKAudioFile*> FFiles;
 };
 
 // bitrate = 32 * round-half-even(length * 8 / duration / 32000); 0 when the
@@ -62,6 +58,8 @@ void ProbeFile(TVKAudioFile& file);
 std::shared_ptr<TDLInfo> QueueTrackDownload(TVKAudio* track, bool probeNow,
                                             const QString& format = QString());
 
+// True while the track has a probe worker recorded.
+bool TrackProbeRecorded(const TVKAudio* track);
 // StartBitrateProbe: starts a probe for the track unless one is recorded.
 void StartBitrateProbe(TVKAudio* track);
 // A probe that is not recorded as the track's probe worker (the start action
@@ -84,9 +82,12 @@ TBitrateChoice ComputeBitrateChoice(const TVKAudio& track, int needBitrate);
 
 // ChooseTrackFile: picks the file and finishes the track's task, asking in
 // the bitrate window ("FormBitrate") unless the choice is clear or
-// AutoBitrate is set. The window gets "Caption", "Variants" (QStringList),
-// "VariantFiles" (QVariantList of file indexes), "PreselectedFile" (int,
-// -1 for none) and answers mrOk with "File" (the chosen file's index).
+// AutoBitrate is set. The window gets "Track" (the TVKAudio* as a
+// QVariant of void*), "Caption", "Variants" (QStringList), "VariantFiles"
+// (QVariantList of file indexes) and "PreselectedFile" (int, -1 for none). It
+// answers mrOk either with "File" (the chosen file's index, which the engine
+// then applies) or having applied the file itself; any other answer removes
+// the task.
 void ChooseTrackFile(TVKAudio* track);
 
 // Apply a file to the task: its URL, and the "битрейт" placeholder of the
@@ -94,5 +95,8 @@ void ChooseTrackFile(TVKAudio* track);
 void ApplyTrackFile(TDLInfo& task, const TVKAudioFile& file);
 // Finish the task: Percent 0, no audio record, dsQueued, empty status.
 void FinishTrackTask(TDLInfo& task);
+
+// The task is going away: the track forgets it when it still points at it.
+void ClearTrackTask(TVKAudio* track, const TDLInfo* task);
 
 } // namespace sonaris

@@ -82,6 +82,10 @@ public:
     bool HasWorker() const;
     // The slot the worker reaches this task through.
     const std::shared_ptr<TDLTaskSlot>& Slot() const { return FSlot; }
+    // The user started the task again while its previous worker was still
+    // ending; the new worker starts when that one has gone.
+    void SetRestartPending(bool on) { FRestartPending = on; }
+    bool TakeRestartPending() { return FRestartPending.exchange(false); }
     // The queue's row of this task; false until AddToList and after removal.
     bool Listed() const { return FListed.load(); }
 
@@ -133,6 +137,7 @@ private:
     std::shared_ptr<TDLTaskSlot> FSlot;
     std::atomic<bool> FListed{false};
     std::atomic<bool> FRepaintPending{false};
+    std::atomic<bool> FRestartPending{false};
     int FRowHint = -1; // user-interface thread only
 };
 

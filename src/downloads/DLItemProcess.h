@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Errors.h"
 #include "core/WorkerThread.h"
 #include "downloads/DLInfo.h"
 
@@ -12,6 +13,12 @@
 namespace sonaris {
 
 class TTransfer;
+
+// A local file that cannot be prepared; its message is shown as it is.
+class EFileError : public ESonarisError {
+public:
+    using ESonarisError::ESonarisError;
+};
 
 // The download worker: fetches one task into its local file, resuming a
 // partial file, and frees itself when its attempt ends. It reaches its task
@@ -28,9 +35,16 @@ public:
     // Ends a running transfer at once (from any thread).
     void CloseConnection();
 
+    // The connect and read time-outs of new workers (90 000 ms each); tests
+    // shorten them.
+    static void SetTimeouts(int connectMs, int readMs);
+
     // The status text of a progress event (speed in bytes per second,
     // received bytes of this answer, remaining seconds), exactly as shown.
     static QString ProgressText(std::int64_t speed, std::int64_t received, std::int64_t remaining);
+    // The failure table: true with the status text when the task fails,
+    // false when the state is left to FinishTransfer.
+    static bool FailureText(const std::exception& error, int responseCode, QString& text);
     // The smoothed rate after a sample of `bytes` over `seconds`.
     static std::int64_t SmoothSpeed(std::int64_t speed, std::int64_t bytes, std::int64_t seconds);
 
@@ -47,6 +61,8 @@ private:
     void HandleWork(std::int64_t count);
     void HandleFailure(const std::exception& error);
     void FinishTransfer();
+    // The end of the attempt: the task forgets this worker, the job count drops.
+    void Detach();
 
     std::shared_ptr<TDLTaskSlot> TaskSlot;
     std::unique_ptr<TTransfer> Client;
@@ -57,6 +73,9 @@ private:
     std::int64_t ResumeOffset = 0;
     std::int64_t Speed = 0;
     int FPluginIndex = -1;
+    QString FDefaultPath; // a copy: settings are read on the user-interface thread
+    bool FCompleted = false;
+    bool FDetached = false;
 };
 
 } // namespace sonaris

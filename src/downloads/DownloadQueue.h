@@ -28,8 +28,12 @@ public:
     void ForEach(const std::function<void(TDLInfo&)>& fn) const;
 
 private:
+    struct TEntry {
+        const TDLInfo* Raw; // identity, also while the task is being destroyed
+        std::weak_ptr<TDLInfo> Task;
+    };
     mutable std::mutex FLock;
-    std::vector<std::weak_ptr<TDLInfo>> FTasks;
+    std::vector<TEntry> FTasks;
 };
 
 extern TActiveDownloads ActiveDownloads;
@@ -88,8 +92,6 @@ public:
     // Set by the main window (and the command-line program).
     // ShowDownloadedPopup for a finished file, with the popup's life in ms.
     std::function<void(const QString& path, int lifeMs)> OnDownloadedPopup;
-    // PlaySignal: 0 is the finishing sound. Called only with UseAudioSignal.
-    std::function<void(int signal)> OnPlaySignal;
     // Asked when the list file cannot be written by the automatic save.
     std::function<void(const QString& message)> OnSaveError;
 
@@ -118,6 +120,7 @@ private:
     QTimer FRepaintTimer;
 
     QString FAutoSavePath;
+    std::atomic<bool> FAutoSaveOn{false};
     std::atomic<bool> FSaveScheduled{false};
     std::atomic<bool> FSaveDirty{false};
     QTimer FSaveTimer;

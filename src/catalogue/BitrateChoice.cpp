@@ -1,0 +1,139 @@
+#include "catalogue/BitrateProbe.h"
+#include "catalogue/StringsCount.h"
+#include "core/Dialogs.h"
+#include "core/Options.h"
+#include "core/TextUtils.h"
+#include "downloads/DLInfo.h"
+
+#include <QVariantList>
+#include <cstdlib>
+
+namespace sonaris {
+
+QString BitrateVariantText(const TVKAudioFile& file) {
+    return QStringLiteral("%1 [%2] %3")
+        .arg(file.Bitrate())
+        .arg(SecondsToTime(file.Duration()), BytesToMegabytes(file.Size()));
+}
+
+TBitrateChoice ComputeBitrateChoice(const TVKAudio& track, int needBitrate) {
+    TBitrateChoice choice;
+    const int count = track.FileCount();
+    if (count == 0)
+        return choice;
+
+    // Variants: one per distinct text among files of known size.
+    for (int i = 0; i < count; ++i) {
+        const TVKAudioFile& file = track.File(i);
+        if (file.Size() == 0)
+            continue;
+        const QString text = BitrateVariantText(file);
+        if (choice.Variants.contains(text))
+            continue;
+        choice.Variants.append(text);
+        choice.VariantFiles.push_back(i);
+    }
+    choice.DistinctVariants = static_cast<int>(choice.Variants.size());
+
+    // The nearest bitrate wins; of two equally near, the higher one.
+    int best = track.File(0).Bitrate();
+    int distance = std::abs(needBitrate - best);
+    for (int i = 0; i < count; ++i) {
+        const int bitrate = track.File(i).Bitrate();
+        if (bitrate == 0)
+            continue;
+        const int e = std::abs(needBitrate - bitrate);
+        if (e < distance || (e == distance && bitrate > needBitrate)) {
+            best = bitrate;
+            distance = e;
+        }
+    }
+    choice.PreferredBitrate = best;
+
+    // Of the files with that bitrate, the first of the most frequent duration.
+    TCountValueList durations;
+    for (int i = 0; i < count; ++i)
+        if (track.File(i).Bitrate() == best)
+            durations.Add(SecondsToTime(track.File(i).Duration()));
+    if (durations.Count() > 0) {
+        const QString usual = durations.MostFrequent();
+        for (int i = 0; i < count; ++i) {
+            if (track.File(i).Bitrate() == best && SecondsToTime(track.File(i).Duration()) == usual) {
+                choice.ChosenFile = i;
+                break;
+            }
+        }
+    }
+
+    // The window's items; without any, one empty item for the first file.
+    if (choice.Variants.isEmpty()) {
+        choice.Variants.append(QString());
+        choice.VariantFiles.push_back(0);
+    }
+    auto listed = [&](int file) {
+        return std::find(choice.VariantFiles.begin(), choice.VariantFiles.end(), file) !=
+               choice.VariantFiles.end();
+    };
+    // The largest file, moving away from the first only to a strictly larger listed one.
+    int largest = 0;
+    for (int i = 1; i < count; ++i)
+        if (listed(i) && track.File(i).Size() > track.File(largest).Size())
+            largest = i;
+    choice.PreselectedFile = listed(largest) ? largest : -1;
+    return choice;
+}
+
+void ApplyTrackFile(TDLInfo& task, const TVKAudioFile& file) {
+    task.SetSourceURL(file.URL());
+    const QString path = ReplaceAllUnicode(task.LocalPath(), QStringLiteral("битрейт"),
+                                           QString::number(file.Bitrate()), false);
+    task.SetLocalPath(MakeUniqueFileName(path));
+}
+
+void FinishTrackTask(TDLInfo& task) {
+    TVKAudio* track = task.AudioRecord();
+    task.SetPercent(0);
+    task.SetAudioRecord(nullptr);
+    task.SetState(dsQueued);
+    task.SetStatusText(QString());
+    task.Repaint();
+    // The track lets go too, so a later probe of it cannot touch a queued task.
+    ClearTrackTask(track, &task);
+}
+
+void ChooseTrackFile(TVKAudio* track) {
+    if (!track || track->FileCount() == 0)
+        return;
+    const TBitrateChoice choice = ComputeBitrateChoice(*track, AppOptions().NeedBitrate);
+    const std::shared_ptr<TDLInfo> task = track->DownloadTask();
+    if (!task)
+        return;
+    if (choice.DistinctVariants == 1 || AppOptions().AutoBitrate) {
+        ApplyTrackFile(*task, track->File(choice.ChosenFile));
+        FinishTrackTask(*task);
+        ClearTrackTask(track, task.get());
+        return;
+    }
+
+    QVariantMap data;
+    data[QStringLiteral("Track")] = QVariant::fromValue(static_cast<void*>(track));
+    data[QStringLiteral("Caption")] = track->Artist() + QStringLiteral(" - ") + track->Title();
+    data[QStringLiteral("Variants")] = choice.Variants;
+    QVariantList files;
+    for (int file : choice.VariantFiles)
+        files.append(file);
+    data[QStringLiteral("VariantFiles")] = files;
+    data[QStringLiteral("PreselectedFile")] = choice.PreselectedFile;
+    if (Dialogs().ShowModal(QStringLiteral("FormBitrate"), data) != mrOk) {
+        task->RemoveFromList();
+        return;
+    }
+    bool ok = false;
+    const int file = data.value(QStringLiteral("File")).toInt(&ok);
+    if (ok && file >= 0 && file < track->FileCount())
+        ApplyTrackFile(*task, track->File(file));
+    FinishTrackTask(*task);
+    ClearTrackTask(track, task.get());
+}
+
+} // namespace sonaris

@@ -1,0 +1,242 @@
+#include "downloads/DownloadQueue.h"
+
+#include "core/Options.h"
+#include "core/UiBridge.h"
+
+#include <algorithm>
+
+namespace sonaris {
+
+namespace {
+// A row is reported at most this often (about ten times a second).
+constexpr int kRepaintIntervalMs = 100;
+// The list file is written this long after a change.
+constexpr int kAutoSaveDelayMs = 3000;
+} // namespace
+
+TActiveDownloads ActiveDownloads;
+
+void TActiveDownloads::Add(const std::shared_ptr<TDLInfo>& task) {
+    std::lock_guard lock(FLock);
+    FTasks.push_back({task.get(), task});
+}
+
+void TActiveDownloads::Remove(const TDLInfo* task) {
+    std::lock_guard lock(FLock);
+    std::erase_if(FTasks, [task](const TEntry& entry) { return entry.Raw == task; });
+}
+
+int TActiveDownloads::Count() const {
+    std::lock_guard lock(FLock);
+    return static_cast<int>(FTasks.size());
+}
+
+bool TActiveDownloads::Contains(const TDLInfo* task) const {
+    std::lock_guard lock(FLock);
+    return std::any_of(FTasks.begin(), FTasks.end(),
+                       [task](const TEntry& entry) { return entry.Raw == task; });
+}
+
+void TActiveDownloads::ForEach(const std::function<void(TDLInfo&)>& fn) const {
+    // Released after the lock: dropping the last reference destroys a task,
+    // and its destructor takes this lock.
+    std::vector<std::shared_ptr<TDLInfo>> alive;
+    std::lock_guard lock(FLock);
+    for (const auto& entry : FTasks) {
+        if (auto task = entry.Task.lock()) {
+            fn(*task);
+            alive.push_back(std::move(task));
+        }
+    }
+}
+
+void StopAllDownloads() {
+    ActiveDownloads.ForEach([](TDLInfo& task) { task.Stop(); });
+}
+
+TDownloadQueue::TDownloadQueue() {
+    FRepaintTimer.setSingleShot(true);
+    FRepaintTimer.setInterval(kRepaintIntervalMs);
+    connect(&FRepaintTimer, &QTimer::timeout, this, &TDownloadQueue::FlushRepaints);
+    FSaveTimer.setSingleShot(true);
+    FSaveTimer.setInterval(kAutoSaveDelayMs);
+    connect(&FSaveTimer, &QTimer::timeout, this, &TDownloadQueue::FlushAutoSave);
+}
+
+TDownloadQueue::~TDownloadQueue() {
+    Clear();
+}
+
+int TDownloadQueue::IndexOf(const TDLInfo* task) const {
+    if (!task || !task->Listed())
+        return -1;
+    const int hint = task->FRowHint;
+    if (hint >= 0 && hint < Count() && FTasks[static_cast<size_t>(hint)].get() == task)
+        return hint;
+    for (int row = 0; row < Count(); ++row) {
+        if (FTasks[static_cast<size_t>(row)].get() == task) {
+            const_cast<TDLInfo*>(task)->FRowHint = row;
+            return row;
+        }
+    }
+    return -1;
+}
+
+void TDownloadQueue::Append(const std::shared_ptr<TDLInfo>& task) {
+    if (!task || task->Listed())
+        return;
+    const int row = Count();
+    emit BeforeInsert(row, row);
+    FTasks.push_back(task);
+    task->FRowHint = row;
+    task->FListed = true;
+    emit AfterInsert();
+    MarkChanged();
+}
+
+void TDownloadQueue::Remove(const std::vector<int>& rows) {
+    std::vector<int> sorted = rows;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (int row : sorted) {
+        if (row < 0 || row >= Count())
+            continue;
+        emit BeforeRemove(row, row);
+        std::shared_ptr<TDLInfo> task = std::move(FTasks[static_cast<size_t>(row)]);
+        FTasks.erase(FTasks.begin() + row);
+        task->FListed = false;
+        task->FRowHint = -1;
+        task->Destroy();
+        emit AfterRemove();
+        if (FFocused.lock() == task) {
+            FFocused.reset();
+            emit FocusChanged();
+        }
+    }
+    if (!sorted.empty())
+        MarkChanged();
+}
+
+void TDownloadQueue::Remove(const TDLInfo* task) {
+    const int row = IndexOf(task);
+    if (row >= 0)
+        Remove(std::vector<int>{row});
+}
+
+void TDownloadQueue::Clear() {
+    if (FTasks.empty())
+        return;
+    std::vector<int> rows(FTasks.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = static_cast<int>(i);
+    Remove(rows);
+}
+
+void TDownloadQueue::Move(int from, int to) {
+    if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to)
+        return;
+    emit BeforeMove(from, to);
+    auto task = std::move(FTasks[static_cast<size_t>(from)]);
+    FTasks.erase(FTasks.begin() + from);
+    FTasks.insert(FTasks.begin() + to, std::move(task));
+    emit AfterMove();
+    MarkChanged();
+}
+
+void TDownloadQueue::SetFocused(const std::shared_ptr<TDLInfo>& task) {
+    if (FFocused.lock() == task)
+        return;
+    FFocused = task;
+    emit FocusChanged();
+}
+
+void TDownloadQueue::RequestRepaint(TDLInfo* task) {
+    if (task->FRepaintPending.exchange(true))
+        return;
+    {
+        std::lock_guard lock(FRepaintLock);
+        FRepaints.push_back(task->weak_from_this());
+    }
+    if (!FRepaintScheduled.exchange(true))
+        UiBridge().PostToUi([this] {
+            if (!FRepaintTimer.isActive())
+                FRepaintTimer.start();
+        });
+}
+
+void TDownloadQueue::FlushRepaints() {
+    std::vector<std::weak_ptr<TDLInfo>> pending;
+    {
+        std::lock_guard lock(FRepaintLock);
+        pending.swap(FRepaints);
+        FRepaintScheduled = false;
+    }
+    for (const auto& entry : pending) {
+        const auto task = entry.lock();
+        if (!task)
+            continue;
+        task->FRepaintPending = false;
+        const int row = IndexOf(task.get());
+        if (row >= 0)
+            emit RowChanged(row);
+    }
+}
+
+void TDownloadQueue::NotifyStateChanged(TDLInfo* task) {
+    if (UiBridge().IsUiThread()) {
+        StateChangedOnUi(task);
+        return;
+    }
+    UiBridge().PostToUi([this, weak = task->weak_from_this()] {
+        if (const auto alive = weak.lock())
+            StateChangedOnUi(alive.get());
+    });
+}
+
+void TDownloadQueue::StateChangedOnUi(TDLInfo* task) {
+    if (task->Listed())
+        emit TaskStateChanged(task);
+}
+
+void TDownloadQueue::SetAutoSavePath(const QString& path) {
+    FAutoSavePath = path;
+    FAutoSaveOn = !path.isEmpty();
+    if (path.isEmpty())
+        FSaveTimer.stop();
+}
+
+void TDownloadQueue::MarkChanged() {
+    if (!FAutoSaveOn)
+        return;
+    FSaveDirty = true;
+    // Not restarted on every change: steady progress still saves every few seconds.
+    if (!FSaveScheduled.exchange(true))
+        UiBridge().PostToUi([this] {
+            if (!FSaveTimer.isActive())
+                FSaveTimer.start();
+        });
+}
+
+void TDownloadQueue::FlushAutoSave() {
+    FSaveTimer.stop();
+    FSaveScheduled = false;
+    if (FAutoSavePath.isEmpty() || !FSaveDirty.exchange(false))
+        return;
+    QString error;
+    if (!SaveDownloadList(FAutoSavePath, &error)) {
+        FSaveDirty = true;
+        if (OnSaveError)
+            OnSaveError(error);
+    }
+}
+
+TDownloadQueue& DownloadQueue() {
+    static TDownloadQueue* queue = new TDownloadQueue; // lives to the end of the process
+    return *queue;
+}
+
+QString DownloadListPath() {
+    return AppOptions().DataPath + QStringLiteral("DLList.ls3");
+}
+
+} // namespace sonaris

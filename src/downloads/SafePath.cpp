@@ -1,0 +1,61 @@
+#include "downloads/SafePath.h"
+
+#include <QDir>
+#include <QStringList>
+
+namespace sonaris {
+
+namespace {
+
+constexpr qsizetype kNameLimitBytes = 255;
+
+qsizetype Utf8Length(QStringView text) {
+    return text.toUtf8().size();
+}
+
+// Cuts text to at most `bytes` of UTF-8 without splitting a character.
+QString CutToBytes(const QString& text, qsizetype bytes) {
+    QString result = text;
+    while (!result.isEmpty() && Utf8Length(result) > bytes) {
+        result.chop(1);
+        if (!result.isEmpty() && result.back().isHighSurrogate())
+            result.chop(1);
+    }
+    return result;
+}
+
+QString FitComponent(const QString& name) {
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("_");
+    if (Utf8Length(name) <= kNameLimitBytes)
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString ext = dot > 0 && name.size() - dot <= 16 ? name.mid(dot) : QString();
+    const QString stem = name.left(name.size() - ext.size());
+    return CutToBytes(stem, kNameLimitBytes - Utf8Length(ext)) + ext;
+}
+
+} // namespace
+
+QString ConfinedName(const QString& name) {
+    QString component = name;
+    component.replace(QLatin1Char('/'), QLatin1Char('_'));
+    component.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return component.isEmpty() ? QStringLiteral("_") : FitComponent(component);
+}
+
+QString ConfinedPath(const QString& folder, const QString& relative) {
+    QString normalised = relative;
+    normalised.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QStringList parts;
+    for (const QString& part : normalised.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        parts.append(FitComponent(part));
+    if (parts.isEmpty())
+        parts.append(QStringLiteral("_"));
+    QString base = folder;
+    if (!base.isEmpty() && !base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    return base + parts.join(QLatin1Char('/'));
+}
+
+} // namespace sonaris

@@ -1,0 +1,116 @@
+#include "downloads/Scheduler.h"
+
+#include "catalogue/BitrateProbe.h"
+#include "core/Options.h"
+#include "core/Shell.h"
+#include "downloads/DLItemProcess.h"
+#include "downloads/DownloadQueue.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace sonaris {
+
+bool StartDownloadWorker(const std::shared_ptr<TDLInfo>& task) {
+    if (!task || task->HasWorker())
+        return false;
+    auto* worker = new TDLItemProcess(task);
+    worker->start();
+    return true;
+}
+
+void RunScheduler() {
+    if (!AppOptions().DownloadsRunning)
+        return;
+    TDownloadQueue& queue = DownloadQueue();
+    for (int row = 0; row < queue.Count(); ++row) {
+        if (ActiveJobCount.load() >= AppOptions().LimitThreads)
+            return;
+        const std::shared_ptr<TDLInfo> task = queue.At(row);
+        switch (task->State()) {
+        case dsBitrateWait:
+            if (task->AudioRecord() && !TrackProbeRecorded(task->AudioRecord())) {
+                // One probe a tick; it counts itself once it begins.
+                StartBitrateProbe(task->AudioRecord());
+                return;
+            }
+            break;
+        case dsQueued:
+            if (!task->HasWorker() && !task->PluginRefuses())
+                StartDownloadWorker(task);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void StartTaskAction(const std::shared_ptr<TDLInfo>& task, TStartVia via) {
+    if (!task)
+        return;
+    switch (task->State()) {
+    case dsBitrateWait:
+        if (task->AudioRecord())
+            StartExtraBitrateProbe(task->AudioRecord());
+        break;
+    case dsQueued:
+    case dsStopped:
+    case dsError:
+        if (task->PluginRefuses())
+            break;
+        // The previous worker has not noticed its pause yet: start again once it has gone.
+        if (task->HasWorker())
+            task->SetRestartPending(true);
+        else
+            StartDownloadWorker(task);
+        break;
+    case dsActive:
+        if (via == TStartVia::Action) {
+            task->SetState(dsStopped);
+            task->Stop();
+        } else {
+            task->Stop();
+            task->SetState(dsStopped);
+        }
+        task->SetRestartPending(false);
+        break;
+    case dsDone:
+        Shell().OpenFile(task->LocalPath());
+        break;
+    default:
+        break;
+    }
+}
+
+void StartAll() {
+    AppOptions().DownloadsRunning = true;
+}
+
+void StopAll() {
+    AppOptions().DownloadsRunning = false;
+    StopAllDownloads();
+}
+
+bool ToggleStartAll() {
+    if (AppOptions().DownloadsRunning)
+        StopAll();
+    else
+        StartAll();
+    return AppOptions().DownloadsRunning;
+}
+
+bool WaitForActiveJobs(int rounds) {
+    for (int i = 0; i < rounds && ActiveJobCount.load() > 0; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    QCoreApplication::processEvents();
+    return ActiveJobCount.load() <= 0;
+}
+
+TSchedulerTimer::TSchedulerTimer(QObject* parent) : QObject(parent) {
+    FTimer.setInterval(250);
+    connect(&FTimer, &QTimer::timeout, this, [] { RunScheduler(); });
+}
+
+} // namespace sonaris
