@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QVariantMap>
 
 class QCheckBox;
 class QComboBox;
@@ -10,16 +11,16 @@ class QToolButton;
 
 namespace sonaris {
 
-class TVKAudio;
-
 // The choice among a track's uploads when the bitrate cannot be chosen
-// automatically: one item per distinct "bitrate [time] size" text. Accepting
-// applies the selected file to the track's waiting download task.
+// automatically: one item per distinct "bitrate [time] size" text, sorted as
+// text. The engine hands in "Caption", "Variants", "VariantFiles" and
+// "PreselectedFile"; accepting answers "File", the chosen file's index, which
+// the engine applies to the track's waiting task.
 class TFormBitrate : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFormBitrate(TVKAudio& track, QWidget* parent = nullptr);
+    explicit TFormBitrate(const QVariantMap& data, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QComboBox* ComboBox1 = nullptr;        // items carry the file's index in the track
@@ -33,12 +34,9 @@ public:
 
     void CheckBox1Click();
     void AdvGlowButton9Click();
-    void Button2Click();
 
 private:
-    void FillVariants();
-
-    TVKAudio& FTrack;
+    void FillVariants(const QVariantMap& data);
 };
 
 // Registers the window under the form name "FormBitrate" with the desktop dialogs.

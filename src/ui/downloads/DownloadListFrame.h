@@ -119,6 +119,9 @@ private:
     void DeleteSelected(bool withFiles);
 
     TDownloadListModel* FModel = nullptr;
+    // The toolbar's places of DLCntBtn and btnOpenFolder, shown or hidden by the "Вид" toggles.
+    QAction* FCntBtnAction = nullptr;
+    QAction* FOpenFolderAction = nullptr;
 };
 
 } // namespace sonaris

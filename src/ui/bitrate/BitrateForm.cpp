@@ -1,0 +1,132 @@
+#include "ui/bitrate/BitrateForm.h"
+
+#include "core/Options.h"
+#include "ui/WidgetDialogs.h"
+#include "ui/options/OptionsForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
+
+namespace sonaris {
+
+namespace {
+
+// A small gear for the settings button.
+QIcon GearIcon() {
+    QPixmap p(20, 20);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.translate(10, 10);
+    g.setPen(Qt::NoPen);
+    g.setBrush(QColor(80, 100, 130));
+    for (int i = 0; i < 8; ++i) {
+        g.drawRect(QRectF(-1.8, -9, 3.6, 5));
+        g.rotate(45);
+    }
+    g.drawEllipse(QPointF(0, 0), 6.5, 6.5);
+    g.setBrush(Qt::white);
+    g.drawEllipse(QPointF(0, 0), 2.8, 2.8);
+    return QIcon(p);
+}
+
+} // namespace
+
+TFormBitrate::TFormBitrate(const QVariantMap& data, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName("FormBitrate");
+    setWindowTitle(data.value("Caption").toString());
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    Label1 = new QLabel("Битрейт [время] размер:", this);
+    Label1->setObjectName("Label1");
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName("ComboBox1");
+    ComboBox1->setMinimumWidth(220);
+    CheckBox1 = new QCheckBox("Выбирать автоматически", this);
+    CheckBox1->setObjectName("CheckBox1");
+    CheckBox1->setChecked(false);
+    AdvGlowButton9 = new QToolButton(this);
+    AdvGlowButton9->setObjectName("AdvGlowButton9");
+    AdvGlowButton9->setToolTip("Настройки битрейта");
+    AdvGlowButton9->setIcon(GearIcon());
+    AdvGlowButton9->setAutoRaise(true);
+    Button2 = new QPushButton("Принять", this);
+    Button2->setObjectName("Button2");
+    Button2->setDefault(true);
+    Button3 = new QPushButton("Отмена", this);
+    Button3->setObjectName("Button3");
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Label1, 0, 0, 1, 2);
+    layout->addWidget(ComboBox1, 1, 0);
+    layout->addWidget(AdvGlowButton9, 1, 1);
+    layout->addWidget(CheckBox1, 2, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button3);
+    layout->addLayout(buttons, 3, 0, 1, 2);
+
+    FillVariants(data);
+    // Accepting needs a chosen file; with none preselected the user picks one first.
+    Button2->setEnabled(ComboBox1->currentIndex() >= 0);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this,
+            [this](int index) { Button2->setEnabled(index >= 0); });
+
+    connect(CheckBox1, &QCheckBox::clicked, this, &TFormBitrate::CheckBox1Click);
+    connect(AdvGlowButton9, &QToolButton::clicked, this, &TFormBitrate::AdvGlowButton9Click);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormBitrate::FillVariants(const QVariantMap& data) {
+    const QStringList texts = data.value("Variants").toStringList();
+    const QVariantList files = data.value("VariantFiles").toList();
+    std::vector<std::pair<QString, int>> items;
+    for (int i = 0; i < texts.size() && i < files.size(); ++i)
+        items.emplace_back(texts[i], files[i].toInt());
+    // Nothing could be probed: one empty item still offers the first file.
+    if (items.empty())
+        items.emplace_back(QString(), 0);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& a, const auto& b) { return a.first.localeAwareCompare(b.first) < 0; });
+    for (const auto& [text, file] : items)
+        ComboBox1->addItem(text, file);
+    const int preselected = data.value("PreselectedFile", -1).toInt();
+    ComboBox1->setCurrentIndex(preselected < 0 ? -1 : ComboBox1->findData(preselected));
+}
+
+int TFormBitrate::SelectedFileIndex() const {
+    return ComboBox1->currentIndex() < 0 ? -1 : ComboBox1->currentData().toInt();
+}
+
+void TFormBitrate::CheckBox1Click() {
+    AppOptions().AutoBitrate = CheckBox1->isChecked();
+}
+
+void TFormBitrate::AdvGlowButton9Click() {
+    ShowOptionsWindow(1);
+}
+
+void RegisterBitrateForm() {
+    RegisterForm("FormBitrate", [](QWidget* parent, QVariantMap& data) {
+        TFormBitrate form(data, parent);
+        if (form.exec() != QDialog::Accepted)
+            return int(mrCancel);
+        data["File"] = form.SelectedFileIndex();
+        return int(mrOk);
+    });
+}
+
+} // namespace sonaris
