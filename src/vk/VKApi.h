@@ -140,7 +140,10 @@ public:
     QPointer<TWorkerThread> FVideoSearchThread;
 
 private:
-    friend bool LoginShowingErrors();
+    friend class TVKApiThread;
+    friend struct TVKSession;
+
+    bool LoginShowingErrors();
     QString RetryStatus(int attempt) const;
 
     bool FLoggedIn = false;
