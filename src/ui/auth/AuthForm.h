@@ -14,7 +14,8 @@ namespace sonaris {
 // "Авторизация ВКонтакте": asks for the e-mail address and the password and
 // logs in while it is open, so a refused login keeps the window up with the
 // fields as typed. Reached as Dialogs().ShowModal("FormAuth", data): data's
-// "Email" and "Password" fill the fields on entry and hold them on return.
+// "Email" and "Password" fill the fields on entry and hold them on return, and
+// its "Login" (a TLoginFunction) is what "Войти" calls.
 class TFormAuth : public QDialog {
     Q_OBJECT
 public:
@@ -29,7 +30,7 @@ public:
     void CheckBox1Click();
 
     // The "FormAuth" entry for the dialogs registry.
-    static int ShowModalForm(QWidget* parent, QVariantMap& data, const std::function<bool()>& login);
+    static int ShowModalForm(QWidget* parent, QVariantMap& data);
 
 protected:
     void showEvent(QShowEvent* event) override;

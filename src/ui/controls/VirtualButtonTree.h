@@ -24,8 +24,8 @@ using TVTGetButtonInfo =
 // A left click on the hot cell; node is the row's index in column 0.
 using TVTButtonClick = std::function<void(TVirtualButtonTree* sender, const QModelIndex& node, int column)>;
 // Runs after a cell (and its button) has been painted.
-using TVTAfterCellPaint =
-    std::function<void(TVirtualButtonTree* sender, QPainter& painter, const QModelIndex& cell, const QRect& rect)>;
+using TVTAfterCellPaint = std::function<void(TVirtualButtonTree* sender, QPainter& painter,
+                                             const QModelIndex& cell, const QRect& rect)>;
 
 // The list control of every result list: a column tree whose cells may carry a
 // small icon button. Buttons are drawn only on the row under the mouse, the cell

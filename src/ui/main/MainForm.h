@@ -1,8 +1,12 @@
 #pragma once
 
+#include "ui/main/WindowLayout.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -11,11 +15,14 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QRect;
+class QModelIndex;
 class QSplitter;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
+class QTreeView;
 class QWidget;
 
 namespace sonaris {
@@ -37,6 +44,13 @@ enum TSearchMode : int {
     smMultiSearch = 6,
     smCartoons = 7,
 };
+constexpr int kSearchModeCount = 8;
+
+// A file address and a proposed file name found for a pasted page address.
+struct TPastedLink {
+    QString URL;
+    QString FileName;
+};
 
 // The main window: search strip, result tabs, download area, menus, tray and
 // the quarter-second timer. Control names are the Qt object names.
@@ -48,6 +62,15 @@ public:
     ~TForm1() override;
 
     TVKApi* VClient() const { return FVClient.get(); }
+    TDownloadListFrame* DownloadFrame() const { return FDownloadFrame; }
+
+    // Later parts of the program plug in here: the searcher of a mode (modes
+    // without one have their menu entry disabled), the resolver of pasted video
+    // page addresses, and what a pasted site video address does.
+    using TModeSearcher = std::function<void(const QString& query)>;
+    void ConnectSearchMode(int mode, TModeSearcher searcher);
+    std::function<TPastedLink(const QString& address)> OnResolveVideoLink;
+    std::function<void(const QString& address, TPastedLink& link)> OnPastedSiteVideo;
 
     // Start-up and shutdown.
     void FormCloseQuery();
@@ -62,6 +85,8 @@ public:
     void N12Click();
     void N13Click();
     void actExitExecute();
+    // Brings the window up for a second start of the program.
+    void BringToFront();
 
     // Help menu.
     void actHelpExecute();
@@ -78,11 +103,12 @@ public:
     void VClientBeforeSearch();
     void VClientAfterSearch();
     void VClientBitrateBefore(TVKAudio* track);
-    void VClientBitrateGet(TVKAudio* track, int fileIndex);
+    void VClientBitrateGet(TVKAudio* track);
     void VClientBitrateAfter(TVKAudio* track);
     void SetResultsVisible(bool hide, bool recycleBin);
     void AdvGlowButton8Click();
     void actShowResultPanelExecute();
+    void actShowResultPanelUpdate();
     void actSearchResultClearExecute();
     void actSearchHistoryClearExecute();
 
@@ -99,6 +125,10 @@ public:
     // Music list.
     void AudioTreeClick();
     void AudioTreeDblClick();
+    void ListHeaderClick(TVirtualButtonTree* list, int column);
+    void AudioTreeButtonInfo(const QModelIndex& node, int column, QRect& rect, bool& hasButton,
+                             int& imageIndex);
+    void AudioTreeButtonClick(const QModelIndex& node, int column);
     void SpeedButton8Click();
     void AdditionalTrackSearch();
 
@@ -106,31 +136,49 @@ public:
     QString StatusText() const;
     void SetStatusText(const QString& text);
 
+    // Layout between runs, under the window's class name.
+    void SaveWindowLayout();
+    void LoadWindowLayout();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();
     void BuildSearchStrip();
     void BuildResultTabs();
+    QWidget* BuildMusicPage();
+    QWidget* BuildVideoPage();
+    QWidget* BuildCataloguePage();
     void BuildDownloadArea();
     void BuildTray();
     void BindClient();
+    void RegisterWindows();
     void FitToScreen();
     void SetSearchButtonMode(int mode);
-    void AddToHistory(const QString& query);
-    void SearchPastedAddress(QString q);
+    void UpdateModeEntries();
+    void SearchPastedAddress(const QString& q);
     void SearchPastedSearchPage(const QString& q);
     void StartPlainSearch(const QString& q);
-    void SortByHeader(TVirtualButtonTree* tree, int column);
     void RepaintTrack(TVKAudio* track);
+    void ShowResultPanelHeight();
+    void AnimateTray();
+    void ApplyPendingColumns(QTreeView* list);
+    QList<QTreeView*> LayoutLists() const;
 
     std::unique_ptr<TVKApi> FVClient;
     int FSearchMode = smMusic;
     bool FResultsShown = false;
     bool FTrayAnimating = false;
-    bool FClosing = false;
+    int FTrayFrame = 0;
+    bool FClosed = false;
+    int FResultPanelHeight = kMinResultPanelHeight;
+    // Saved column widths waiting for their list to have its real width.
+    QMap<QString, QMap<int, TWindowLayout::TColumn>> FPendingColumns;
+    std::array<TModeSearcher, kSearchModeCount> FModeSearchers;
+    std::array<QAction*, kSearchModeCount> FModeActions{};
 
     // Search strip.
     QWidget* SearchPanel = nullptr;
@@ -146,11 +194,17 @@ private:
     // Result tabs.
     QSplitter* Splitter1 = nullptr;
     QStackedWidget* ResultPanel = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet5 = nullptr;
+    QWidget* TabSheet6 = nullptr;
     TVirtualButtonTree* AudioTree = nullptr;
     TAudioTreeModel* FAudioModel = nullptr;
     QLabel* AuthorInfo = nullptr;
     QLabel* TrackInfo = nullptr;
+    QToolButton* AdvGlowButton9 = nullptr;
     QPushButton* AddMusicToDownload = nullptr;
+    QMenu* pmAudioTree = nullptr;
     TVirtualButtonTree* VideoTree = nullptr;
     TVirtualButtonTree* vbtPlaylist = nullptr;
     TVirtualButtonTree* VirtualStringTree1 = nullptr;
@@ -161,12 +215,13 @@ private:
     QLabel* StatusLabel = nullptr;
     QProgressBar* pbSearch = nullptr;
 
-    // Menus, tray, timer.
+    // Menus, tray, timers.
     QAction* actShowResultPanel = nullptr;
+    QAction* actAbout = nullptr;
     QSystemTrayIcon* TrayIcon1 = nullptr;
     QMenu* TrayPopup = nullptr;
     QTimer* Timer1 = nullptr;
-    QPointer<QWidget> FAbout;
+    QTimer* FTrayAnimation = nullptr;
 };
 
 } // namespace sonaris

@@ -1,0 +1,84 @@
+// The desktop program: settings, seams, one instance per data folder, the
+// main window, and the settings written last.
+#include "core/Dialogs.h"
+#include "core/Errors.h"
+#include "core/Options.h"
+#include "core/SecretStore.h"
+#include "core/Shell.h"
+#include "core/UiBridge.h"
+#include "ui/WidgetDialogs.h"
+#include "ui/bitrate/BitrateForm.h"
+#include "ui/main/DemoMode.h"
+#include "ui/main/MainForm.h"
+#include "ui/main/SingleInstance.h"
+#include "ui/options/OptionsForm.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <memory>
+
+using namespace sonaris;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("Brenox");
+    QApplication::setApplicationName("Sonaris3");
+    QApplication::setApplicationDisplayName("Sonaris");
+    QApplication::setApplicationVersion("3.22a");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Sonaris: музыка и видео ВКонтакте");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption demo("demo", "Демонстрация: встроенные службы вместо сайта, своя папка данных.");
+    const QCommandLineOption data("data", "Папка данных программы.", "DIR");
+    parser.addOptions({demo, data});
+    parser.process(app);
+
+    SetUiBridge(CreateQtUiBridge());
+    SetDialogs(CreateWidgetDialogs());
+    SetShell(CreateDesktopShell());
+
+    std::unique_ptr<TDemoMode> demoMode;
+    try {
+        if (parser.isSet(demo)) {
+            demoMode = std::make_unique<TDemoMode>(parser.value(data));
+        } else {
+            SetSecretStore(CreateKeyringSecretStore("Sonaris"));
+            TOptionsPlaces places = TOptionsPlaces::System();
+            if (parser.isSet(data))
+                places.DataOverride = QDir(parser.value(data)).absolutePath();
+            InitAppOptions(places);
+        }
+        QDir().mkpath(AppOptions().DataPath);
+        AppOptions().LoadOptions();
+        if (demoMode)
+            demoMode->FillAccount();
+    } catch (const ESonarisError& e) {
+        Dialogs().MessageBox(e.Message(), "Sonaris", TMsgIcon::Error, mbOK);
+        return 1;
+    }
+
+    TSingleInstance instance(AppOptions().DataPath);
+    if (!instance.Acquire())
+        return 0;
+
+    RegisterOptionsForm();
+    RegisterBitrateForm();
+    int code = 0;
+    {
+        TForm1 form;
+        instance.OnActivate = [&form] { form.BringToFront(); };
+        form.show();
+        code = app.exec();
+        instance.OnActivate = nullptr;
+    }
+    try {
+        AppOptions().SaveOptions();
+    } catch (const ESonarisError& e) {
+        Dialogs().MessageBox(e.Message(), "Sonaris", TMsgIcon::Error, mbOK);
+        return 1;
+    }
+    return code;
+}

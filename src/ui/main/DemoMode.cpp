@@ -1,0 +1,47 @@
+#include "ui/main/DemoMode.h"
+
+#include "core/Options.h"
+#include "core/SecretStore.h"
+#include "standin/Demo.h"
+#include "ui/main/WindowLayout.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace sonaris {
+
+TDemoMode::TDemoMode(const QString& dataDir) : FServices(standin::StartDemoServices()) {
+    const QString folder = QDir(dataDir.isEmpty() ? DefaultDataPath() : dataDir).absolutePath();
+    QDir().mkpath(folder);
+    SetSecretStore(CreateMemorySecretStore());
+    TOptionsPlaces places = TOptionsPlaces::System();
+    places.DataOverride = folder;
+    places.SettingsFile = QDir(folder).filePath("Settings.ini");
+    InitAppOptions(places);
+    SetLayoutSettingsFile(places.SettingsFile);
+}
+
+TDemoMode::~TDemoMode() = default;
+
+void TDemoMode::FillAccount() {
+    TOptions& options = AppOptions();
+    options.VKLogin = DemoEmail();
+    options.VKPass = DemoPassword();
+    options.SaveAudioPass = false;
+}
+
+QString TDemoMode::DefaultDataPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Sonaris-Demo/";
+}
+
+const QString& TDemoMode::DemoEmail() {
+    static const QString email = QStringLiteral("demo@sonaris.example");
+    return email;
+}
+
+const QString& TDemoMode::DemoPassword() {
+    static const QString password = QStringLiteral("demo");
+    return password;
+}
+
+} // namespace sonaris

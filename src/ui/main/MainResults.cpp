@@ -1,0 +1,230 @@
+// The result tabs: the music, video, multi-search and cartoon catalogue pages.
+#include "ui/main/MainForm.h"
+
+#include "core/ServiceHosts.h"
+#include "ui/controls/Pictures.h"
+#include "ui/controls/VirtualButtonTree.h"
+#include "ui/main/AudioTreeModel.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace sonaris {
+namespace {
+
+const QColor kHotRow(234, 253, 233);
+
+TVirtualButtonTree* MakeList(const QString& name, QWidget* parent) {
+    auto* tree = new TVirtualButtonTree(parent);
+    tree->setObjectName(name);
+    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->header()->setSectionsClickable(true);
+    tree->header()->setSectionsMovable(true);
+    tree->header()->setStretchLastSection(false);
+    return tree;
+}
+
+void SetWidths(QTreeView* tree, std::initializer_list<int> widths) {
+    int column = 0;
+    for (int w : widths)
+        tree->setColumnWidth(column++, w);
+}
+
+QWidget* Page(const QString& name, QWidget* parent) {
+    auto* page = new QWidget(parent);
+    page->setObjectName(name);
+    page->setAutoFillBackground(true);
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    page->setPalette(pal);
+    return page;
+}
+
+} // namespace
+
+void TForm1::BuildResultTabs() {
+    ResultPanel = new QStackedWidget(this);
+    ResultPanel->setObjectName("ResultPanel");
+    ResultPanel->setMinimumHeight(kMinResultPanelHeight);
+    ResultPanel->setAutoFillBackground(true);
+    QPalette pal = ResultPanel->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    ResultPanel->setPalette(pal);
+    ResultPanel->addWidget(BuildMusicPage());
+    ResultPanel->addWidget(BuildVideoPage());
+    TabSheet5 = Page("TabSheet5", ResultPanel);
+    vbtPlaylist = MakeList("vbtPlaylist", TabSheet5);
+    auto* multi = new QVBoxLayout(TabSheet5);
+    multi->addWidget(vbtPlaylist);
+    ResultPanel->addWidget(TabSheet5);
+    ResultPanel->addWidget(BuildCataloguePage());
+}
+
+QWidget* TForm1::BuildMusicPage() {
+    TabSheet1 = Page("TabSheet1", ResultPanel);
+    AudioTree = MakeList("AudioTree", TabSheet1);
+    FAudioModel = new TAudioTreeModel(AudioTree);
+    AudioTree->setModel(FAudioModel);
+    AudioTree->SetHotRowColor(kHotRow);
+    SetWidths(AudioTree, {18, 120, 130, 60, 80, 80, 66});
+    AudioTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(AudioTree->header(), &QHeaderView::sectionClicked, this,
+            [this](int c) { ListHeaderClick(AudioTree, c); });
+    connect(AudioTree, &QTreeView::clicked, this, [this] { AudioTreeClick(); });
+    connect(AudioTree, &QTreeView::doubleClicked, this, [this] { AudioTreeDblClick(); });
+    connect(AudioTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { AddMusicToDownload->setEnabled(AudioTree->selectionModel()->hasSelection()); });
+    AudioTree->OnGetButtonInfo = [this](TVirtualButtonTree*, const QModelIndex& node, int column, QRect& rect,
+                                        bool& hasButton, QString&, int& imageIndex,
+                                        const TImageList*& imageList) {
+        AudioTreeButtonInfo(node, column, rect, hasButton, imageIndex);
+        if (hasButton)
+            imageList = &ButtonImages();
+    };
+    AudioTree->OnButtonClick = [this](TVirtualButtonTree*, const QModelIndex& node, int column) {
+        AudioTreeButtonClick(node, column);
+    };
+
+    pmAudioTree = new QMenu(AudioTree);
+    pmAudioTree->setObjectName("pmAudioTree");
+    connect(pmAudioTree->addAction("Дополнительный поиск трека"), &QAction::triggered, this,
+            [this] { AdditionalTrackSearch(); });
+    // Listening and the music information come with the player and the information windows.
+    for (const char* caption :
+         {"Прослушать трек", "Быстрое прослушивание трека", "Похожие треки", "Текст трека"})
+        pmAudioTree->addAction(caption)->setEnabled(false);
+    connect(AudioTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (AudioTree->indexAt(pos).isValid())
+            pmAudioTree->popup(AudioTree->viewport()->mapToGlobal(pos));
+    });
+
+    AuthorInfo = new QLabel(TabSheet1);
+    AuthorInfo->setObjectName("AuthorInfo");
+    TrackInfo = new QLabel(TabSheet1);
+    TrackInfo->setObjectName("TrackInfo");
+    for (QLabel* label : {AuthorInfo, TrackInfo}) {
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+        label->hide();
+    }
+    AdvGlowButton9 = new QToolButton(TabSheet1);
+    AdvGlowButton9->setObjectName("AdvGlowButton9");
+    AdvGlowButton9->setText("Информация");
+    AdvGlowButton9->setEnabled(false);
+    AddMusicToDownload = new QPushButton("Скачать выбранную музыку", TabSheet1);
+    AddMusicToDownload->setObjectName("AddMusicToDownload");
+    AddMusicToDownload->setIcon(QIcon(ButtonImages().Image(0)));
+    AddMusicToDownload->setEnabled(false);
+    connect(AddMusicToDownload, &QPushButton::clicked, this, [this] { SpeedButton8Click(); });
+
+    auto* info = new QHBoxLayout;
+    info->setSpacing(10);
+    info->addWidget(AuthorInfo);
+    info->addWidget(TrackInfo);
+    info->addStretch();
+    info->addWidget(AdvGlowButton9);
+    info->addWidget(AddMusicToDownload);
+    auto* layout = new QVBoxLayout(TabSheet1);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addLayout(info);
+    layout->addWidget(AudioTree, 1);
+    return TabSheet1;
+}
+
+QWidget* TForm1::BuildVideoPage() {
+    TabSheet2 = Page("TabSheet2", ResultPanel);
+    VideoTree = MakeList("VideoTree", TabSheet2);
+    auto* model = new QStandardItemModel(0, 5, VideoTree);
+    model->setHorizontalHeaderLabels({"", "Название", "Время", "Размер", ""});
+    VideoTree->setModel(model);
+    VideoTree->SetHotRowColor(kHotRow);
+    SetWidths(VideoTree, {20, 160, 80, 80, 66});
+    connect(VideoTree->header(), &QHeaderView::sectionClicked, this,
+            [this](int c) { ListHeaderClick(VideoTree, c); });
+
+    auto* picture = new QLabel(TabSheet2);
+    picture->setObjectName("Image321");
+    picture->setFixedSize(160, 120);
+    picture->setStyleSheet("background: white; border: 1px solid rgb(200, 210, 225);");
+    auto* browse = new QPushButton("Просмотр в браузере", TabSheet2);
+    browse->setObjectName("btnOpenInBrowser");
+    browse->setEnabled(false);
+    auto* add = new QPushButton("Скачать выбранное видео", TabSheet2);
+    add->setObjectName("btnAddVideoToDownload");
+    add->setEnabled(false);
+    auto* side = new QVBoxLayout;
+    side->addWidget(picture);
+    side->addWidget(browse);
+    side->addWidget(add);
+    side->addStretch();
+    auto* layout = new QHBoxLayout(TabSheet2);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(VideoTree, 1);
+    layout->addLayout(side);
+    return TabSheet2;
+}
+
+QWidget* TForm1::BuildCataloguePage() {
+    TabSheet6 = Page("TabSheet6", ResultPanel);
+    VirtualStringTree1 = MakeList("VirtualStringTree1", TabSheet6);
+    VirtualStringTree1->setSelectionMode(QAbstractItemView::SingleSelection);
+    VirtualStringTree1->setRootIsDecorated(true);
+    auto* model = new QStandardItemModel(0, 1, VirtualStringTree1);
+    model->setHorizontalHeaderLabels({"Название сериала"});
+    // The catalogue skeleton: caption, address, kind; the catalogues fill it when opened.
+    auto node = [](const QString& caption, const QString& hostKey, int kind, int image) {
+        auto* item = new QStandardItem(caption);
+        item->setEditable(false);
+        if (!hostKey.isEmpty())
+            item->setData(ServiceHosts().Root(hostKey) + "/", Qt::UserRole);
+        item->setData(kind, Qt::UserRole + 1);
+        if (image >= 0)
+            item->setIcon(QIcon(ModeImages().Image(6)));
+        return item;
+    };
+    model->appendRow(node("Зарубежные мультфильмы", hkCartoons1, 0, 0));
+    QStandardItem* soviet = node("Советские мультфильмы", QString(), -1, 1);
+    soviet->appendRow(node("[Среднее качество, flv]", hkCartoons2, 1, -1));
+    soviet->appendRow(node("[Высокое качество, avi]", hkCartoons3, 2, -1));
+    model->appendRow(soviet);
+    VirtualStringTree1->setModel(model);
+    VirtualStringTree1->setColumnWidth(0, 300);
+    connect(VirtualStringTree1->header(), &QHeaderView::sectionClicked, this,
+            [this](int c) { ListHeaderClick(VirtualStringTree1, c); });
+
+    auto* filter = new QLineEdit(TabSheet6);
+    filter->setObjectName("btnMultSearch");
+    filter->setPlaceholderText("Начните вводить название мультфильма");
+    filter->setToolTip("Начните вводить название мультфильма");
+    filter->setEnabled(false);
+    auto* description = new QTextBrowser(TabSheet6);
+    description->setObjectName("AdultMultInfo");
+    auto* picture = new QLabel(TabSheet6);
+    picture->setObjectName("Image2");
+    picture->setFixedSize(160, 120);
+    auto* side = new QVBoxLayout;
+    side->addWidget(picture);
+    side->addWidget(description, 1);
+    auto* list = new QVBoxLayout;
+    list->addWidget(filter);
+    list->addWidget(VirtualStringTree1, 1);
+    auto* layout = new QHBoxLayout(TabSheet6);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addLayout(list, 2);
+    layout->addLayout(side, 1);
+    return TabSheet6;
+}
+
+} // namespace sonaris

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+
+namespace sonaris {
+
+// One program per data folder: the first start holds a lock file there and
+// listens for later starts, which ask it to come forward and then exit, so two
+// programs never write the same state files.
+class TSingleInstance : public QObject {
+    Q_OBJECT
+public:
+    explicit TSingleInstance(const QString& dataPath, QObject* parent = nullptr);
+    ~TSingleInstance() override;
+
+    // True when this process now owns the data folder. False when another
+    // program does; it has been asked to bring its window up.
+    bool Acquire();
+
+    // Runs in the first program when a later start asked for it.
+    std::function<void()> OnActivate;
+
+    // The local server name of a data folder (per user and folder).
+    static QString ServerName(const QString& dataPath);
+
+private:
+    QString FName;
+    QLockFile FLock;
+    QLocalServer* FServer = nullptr;
+};
+
+} // namespace sonaris
