@@ -31,7 +31,8 @@ public:
     TTrackList(const TTrackList&) = delete;
     TTrackList& operator=(const TTrackList&) = delete;
 
-    TAudioList& Catalogue() { return FCatalogue; }
+    // Read-only: every change goes through AddEntry so the indexes stay true.
+    const TAudioList& Catalogue() const { return FCatalogue; }
 
     int Count() const { return int(FTracks.size()); }
     TVKAudio* At(int index) const { return FTracks.at(index).get(); }
@@ -59,6 +60,7 @@ private:
     };
     using TBucket = std::set<TVKAudio*, TBySerial>;
 
+    QString KeyOf(const QString& shown) const;
     QString ShownKey(const TVKAudio& track) const;
     void SetKey(TVKAudio& track, const QString& key) const;
     void Unkey(TVKAudio& track) const;
@@ -69,6 +71,7 @@ private:
     void TitleVariantsChanged(const TStringsCount* titles);
     void Reconsider(TVKAudio& track) const;
     void FixShownUpTo(int last) const;
+    static void FixShown(const TVKAudio& track);
     void Refreshed(TVKAudio& track, const QString& oldArtist, const QString& oldTitle);
 
     TAudioList FCatalogue;
@@ -84,6 +87,9 @@ private:
     // look-up, except those in FToFix (whose variants appeared later).
     mutable int FFixedPrefix = 0;
     mutable TBucket FToFix;
+    // The last key computed: a new track shows what it was just looked up by.
+    mutable QString FMemoShown;
+    mutable QString FMemoKey;
 };
 
 } // namespace sonaris

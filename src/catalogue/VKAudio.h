@@ -158,6 +158,7 @@ private:
     int FIndex = -1;           // position in the list
     std::uint64_t FSerial = 0; // order of creation in the list
     QString FKey;              // TrackKey of "artist title" as shown now
+    bool FKeyed = false;       // listed under FKey
 };
 
 } // namespace sonaris

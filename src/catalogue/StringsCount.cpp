@@ -1,0 +1,59 @@
+#include "catalogue/StringsCount.h"
+
+namespace sonaris {
+
+bool TStringsCount::Add(const QString& s) {
+    int index;
+    const auto found = FIndex.constFind(s);
+    if (found == FIndex.cend()) {
+        index = int(FStrings.size());
+        FStrings.append(s);
+        FCounts.push_back(1);
+        FIndex.insert(s, index);
+    } else {
+        index = *found;
+        ++FCounts[index];
+    }
+    // Counts only grow, so the leader changes only to the variant just counted.
+    if (FBest < 0 || FCounts[index] > FCounts[FBest] || (FCounts[index] == FCounts[FBest] && index < FBest)) {
+        const bool changed = FBest != index;
+        FBest = index;
+        return changed;
+    }
+    return false;
+}
+
+QString TStringsCount::MostFrequent() const {
+    return FBest < 0 ? QString() : FStrings.at(FBest);
+}
+
+void TStringsCount::Clear() {
+    FStrings.clear();
+    FCounts.clear();
+    FIndex.clear();
+    FBest = -1;
+}
+
+void TCountValueList::Add(const QString& s) {
+    if (TCountValue* item = Find(s))
+        ++item->Count;
+    else
+        FItems.push_back({s, 1});
+}
+
+TCountValue* TCountValueList::Find(const QString& s) {
+    for (TCountValue& item : FItems)
+        if (item.Text == s)
+            return &item;
+    return nullptr;
+}
+
+QString TCountValueList::MostFrequent() const {
+    const TCountValue* best = &FItems.front();
+    for (const TCountValue& item : FItems)
+        if (item.Count > best->Count)
+            best = &item;
+    return best->Text;
+}
+
+} // namespace sonaris

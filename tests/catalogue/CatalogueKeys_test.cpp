@@ -1,0 +1,54 @@
+#include "catalogue/CatalogueKeys.h"
+
+#include <gtest/gtest.h>
+
+namespace sonaris {
+namespace {
+
+struct TKeyCase {
+    const char* Text;
+    const char* Catalogue;
+    const char* Track;
+};
+
+TEST(CatalogueKeys, NormaliseAsTheGroupingRulesSay) {
+    const TKeyCase cases[] = {
+        {"Сплин", "сплин", "сплин"},
+        {"сплин!", "сплин", "сплин"},
+        {"Часть 1", "часть", "часть"},
+        {"AC/DC", "acdc", "acdc"},
+        {"Abba", "aba", "aba"},
+        // "ё" reads as "е", but a capital Ё is not matched and survives.
+        {"Моё сердце", "моесердце", "моесердце"},
+        {"Ёлка", "ёлка", "ёлка"},
+        {"ёлка", "елка", "елка"},
+        // "й" and "Й" read as "и"; "&" becomes "и" and " и " between words goes.
+        {"ЙОРШ", "иорш", "иорш"},
+        {"A & B", "ab", "ab"},
+        {"A и B", "ab", "ab"},
+        {"A И B", "ab", "ab"},
+        // The feat markers in any letter case; the track key drops them at the
+        // start of any word, the catalogue key only as a whole word.
+        {"Artist feat. Other", "artistother", "artistother"},
+        {"X FEAT Y", "xy", "xy"},
+        {"A Ft B", "ab", "ab"},
+        {"A ft. B", "ab", "ab"},
+        {"Foo feat.Bar", "fofeatbar", "fobar"},
+        {"X ft", "xft", "x"},
+        {"Daft Punk", "daftpunk", "daftpunk"},
+        // Letters outside code page 1251 fold to their base letter or vanish.
+        {"Beyoncé", "beyonce", "beyonce"},
+        {"Björk", "bjork", "bjork"},
+        {"東京", "", ""},
+        {"", "", ""},
+        {"123 !!!", "", ""},
+    };
+    for (const TKeyCase& c : cases) {
+        const QString text = QString::fromUtf8(c.Text);
+        EXPECT_EQ(CatalogueKey(text), QString::fromUtf8(c.Catalogue)) << c.Text;
+        EXPECT_EQ(TrackKey(text), QString::fromUtf8(c.Track)) << c.Text;
+    }
+}
+
+} // namespace
+} // namespace sonaris
