@@ -10,8 +10,6 @@ namespace sonaris {
 namespace {
 // A row is reported at most this often (about ten times a second).
 constexpr int kRepaintIntervalMs = 100;
-// The list file is written this long after a change.
-constexpr int kAutoSaveDelayMs = 3000;
 } // namespace
 
 TActiveDownloads ActiveDownloads;
@@ -59,7 +57,6 @@ TDownloadQueue::TDownloadQueue() {
     FRepaintTimer.setInterval(kRepaintIntervalMs);
     connect(&FRepaintTimer, &QTimer::timeout, this, &TDownloadQueue::FlushRepaints);
     FSaveTimer.setSingleShot(true);
-    FSaveTimer.setInterval(kAutoSaveDelayMs);
     connect(&FSaveTimer, &QTimer::timeout, this, &TDownloadQueue::FlushAutoSave);
 }
 
@@ -198,8 +195,9 @@ void TDownloadQueue::StateChangedOnUi(TDLInfo* task) {
         emit TaskStateChanged(task);
 }
 
-void TDownloadQueue::SetAutoSavePath(const QString& path) {
+void TDownloadQueue::SetAutoSavePath(const QString& path, int delayMs) {
     FAutoSavePath = path;
+    FSaveTimer.setInterval(delayMs);
     FAutoSaveOn = !path.isEmpty();
     if (path.isEmpty())
         FSaveTimer.stop();

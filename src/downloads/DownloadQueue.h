@@ -82,7 +82,7 @@ public:
 
     // Saves the list to `path` a few seconds after every change of what the
     // list file holds; an empty path turns this off.
-    void SetAutoSavePath(const QString& path);
+    void SetAutoSavePath(const QString& path, int delayMs = 3000);
     const QString& AutoSavePath() const { return FAutoSavePath; }
     // Any thread: something the list file holds changed.
     void MarkChanged();
