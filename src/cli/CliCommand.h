@@ -35,7 +35,7 @@ struct TCliCommand {
 };
 
 // Each command lives in its own src/cli/Cmd<Name>.cpp and registers itself:
-//   static const bool registered = RegisterCliCommand({"name", "summary", "usage", &Run});
+//   [[maybe_unused]] const bool registered = RegisterCliCommand({"name", "summary", "usage", &Run});
 bool RegisterCliCommand(TCliCommand Command);
 // Registered commands sorted by name.
 std::vector<const TCliCommand*> CliCommands();
@@ -57,7 +57,7 @@ void CliError(const QString& Line);
 QString TakeOption(QStringList& Args, const QString& Name);
 // Takes "--name" out of Args; true when it was there.
 bool TakeFlag(QStringList& Args, const QString& Name);
-// Throws ECliUsage when Args still holds an option ("-..."), or when fewer than
+// Throws ECliUsage when Args still holds an option ("-x", "--name"; "-1" is a value), or when fewer than
 // Min or more than Max words remain (Max < 0: no limit).
 void ExpectWords(const QStringList& Args, int Min, int Max);
 

@@ -212,8 +212,10 @@ void TOptions::SaveOptions() {
                                 .arg(QDir::toNativeSeparators(path), file.errorString()));
 
     const QString key = SecretKey();
-    if (key.isEmpty())
+    if (key.isEmpty()) { // no account to file the password under
+        FPasswordForRunOnly = SaveAudioPass && !VKPass.isEmpty();
         return;
+    }
     TSecretStore& store = SecretStore();
     if (!store.Available()) {
         FPasswordForRunOnly = SaveAudioPass && !VKPass.isEmpty();
