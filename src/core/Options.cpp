@@ -141,22 +141,21 @@ void TOptions::LoadOptions() {
     QFile file(DataPath + kOptionsFile);
     if (!file.exists())
         return;
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(bytes.constData(), bytes.size());
-    if (!file.isOpen() || !parsed) {
-        // Keep the unreadable file beside the new one so nothing the user had is lost.
-        const QString kept = DataPath + kOptionsFile + QStringLiteral(".bad");
-        QFile::remove(kept);
-        QFile::copy(file.fileName(), kept);
-        FLoadError =
-            QStringLiteral("Файл настроек \"%1\" повреждён; взяты настройки по умолчанию, старый файл "
-                           "сохранён как \"%2\"")
-                .arg(QDir::toNativeSeparators(file.fileName()), QDir::toNativeSeparators(kept));
+    if (file.open(QIODevice::ReadOnly) && LoadOptionsXml(file.readAll()))
         return;
-    }
+    // Keep the unreadable file beside the new one so nothing the user had is lost.
+    const QString kept = DataPath + kOptionsFile + QStringLiteral(".bad");
+    QFile::remove(kept);
+    QFile::copy(file.fileName(), kept);
+    FLoadError = QStringLiteral("Файл настроек \"%1\" повреждён; взяты настройки по умолчанию, старый файл "
+                                "сохранён как \"%2\"")
+                     .arg(QDir::toNativeSeparators(file.fileName()), QDir::toNativeSeparators(kept));
+}
+
+bool TOptions::LoadOptionsXml(const QByteArray& Xml) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(Xml.constData(), static_cast<size_t>(Xml.size())))
+        return false;
     const pugi::xml_node options = doc.document_element().child("Options");
     for (const TStoredField& f : StoredFields()) {
         const QString text = QString::fromUtf8(options.child(f.Name).text().get());
@@ -183,6 +182,7 @@ void TOptions::LoadOptions() {
     } else if (SaveAudioPass && !SecretKey().isEmpty() && SecretStore().Available()) {
         VKPass = SecretStore().Read(SecretKey()).value_or(QString());
     }
+    return true;
 }
 
 void TOptions::SaveOptions() {

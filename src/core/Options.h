@@ -62,6 +62,9 @@ public:
     // sets LoadError() to a message for the user.
     void LoadOptions();
     const QString& LoadError() const { return FLoadError; }
+    // The reading step of LoadOptions on the file's bytes; false when they are
+    // not an XML document (nothing is changed then).
+    bool LoadOptionsXml(const QByteArray& Xml);
     // Writes DataPath + "Options.xml" atomically, readable by its owner only,
     // with an empty "VKPass"; stores or forgets the password in the keyring.
     // Throws ESonarisError when the file cannot be written.
