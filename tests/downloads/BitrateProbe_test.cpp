@@ -51,6 +51,7 @@ TEST_F(BitrateProbeTest, ProbeFileReadsTheLengthWithHead) {
 
 TEST_F(BitrateProbeTest, QueuedTrackIsProbedChosenAndDownloaded) {
     AppOptions().BitrateFileCount = 2;
+    AppOptions().AutoBitrate = true;
     TVKAudio* track = Track({{"/gen/4718592", 236}, {"/gen/9437184", 236}, {"/gen/7077888", 236}});
     auto task = QueueTrackDownload(track, false);
     ASSERT_TRUE(task);

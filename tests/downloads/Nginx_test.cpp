@@ -6,6 +6,7 @@
 #include "support/TestSeams.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -27,6 +28,9 @@ protected:
         probe.close();
         const QString root = Dir() + "www";
         QDir().mkpath(root);
+        // nginx's workers may run as another user (nobody when started by root).
+        for (const QString& dir : {Dir(), root})
+            QFile::setPermissions(dir, QFile::permissions(dir) | QFile::ReadOther | QFile::ExeOther);
         QDir().mkpath(Dir() + "nginx");
         WriteFile(
             Dir() + "nginx/nginx.conf",
@@ -67,10 +71,12 @@ protected:
 TEST_F(NginxTest, ResumedDownloadIsByteIdentical) {
     const QByteArray source = standin::FileBytes(0, 3 * 1024 * 1024 + 17, 7);
     WriteFile(Dir() + "www/song.mp3", source);
+    QFile::setPermissions(Dir() + "www/song.mp3",
+                          QFile::permissions(Dir() + "www/song.mp3") | QFile::ReadOther);
     WriteFile(Dir() + "song.mp3", source.left(1234567));
     auto task = Queue(QStringLiteral("http://nginx.invalid/song.mp3"), "song.mp3");
     Run(task);
-    EXPECT_EQ(task->State(), dsDone);
+    EXPECT_EQ(task->State(), dsDone) << task->StatusText().toStdString();
     EXPECT_EQ(task->Size(), source.size());
     EXPECT_TRUE(ReadFile(task->LocalPath()) == source);
 
