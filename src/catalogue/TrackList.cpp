@@ -120,34 +120,36 @@ void TTrackList::Retarget(TVKAudio& track, TAuthorInfo* author, TStringsCount* t
     Reconsider(track);
 }
 
-void TTrackList::ArtistNamesChanged(const TAuthorInfo* author) {
-    const auto set = FArtistFloating.find(author);
-    if (set == FArtistFloating.end())
-        return;
-    const QSet<TVKAudio*> tracks = *set;
-    for (TVKAudio* track : tracks) {
-        if (track->FArtistText.isEmpty())
-            Reconsider(*track);
-        else
-            set->remove(track); // cached since: it no longer follows the tally
-    }
-    if (set->isEmpty())
-        FArtistFloating.erase(set);
-}
+namespace {
 
-void TTrackList::TitleVariantsChanged(const TStringsCount* titles) {
-    const auto set = FTitleFloating.find(titles);
-    if (set == FTitleFloating.end())
+// The tracks that follow a tally whose most frequent variant changed: those
+// still following it (their text not cached) show something new; the others
+// have been cached since and leave the set.
+template <class TTally, class TReconsider>
+void FollowersChanged(QHash<const TTally*, QSet<TVKAudio*>>& floating, const TTally* tally,
+                      QString TVKAudio::*cached, const TReconsider& reconsider) {
+    const auto set = floating.find(tally);
+    if (set == floating.end())
         return;
     const QSet<TVKAudio*> tracks = *set;
     for (TVKAudio* track : tracks) {
-        if (track->FTitleText.isEmpty())
-            Reconsider(*track);
+        if ((track->*cached).isEmpty())
+            reconsider(*track);
         else
             set->remove(track);
     }
     if (set->isEmpty())
-        FTitleFloating.erase(set);
+        floating.erase(set);
+}
+
+} // namespace
+
+void TTrackList::ArtistNamesChanged(const TAuthorInfo* author) {
+    FollowersChanged(FArtistFloating, author, &TVKAudio::FArtistText, [this](TVKAudio& t) { Reconsider(t); });
+}
+
+void TTrackList::TitleVariantsChanged(const TStringsCount* titles) {
+    FollowersChanged(FTitleFloating, titles, &TVKAudio::FTitleText, [this](TVKAudio& t) { Reconsider(t); });
 }
 
 void TTrackList::Refreshed(TVKAudio& track, const QString& oldArtist, const QString& oldTitle) {

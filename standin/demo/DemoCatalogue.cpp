@@ -83,11 +83,14 @@ QString Spelled(const QString& text, TDemoRandom& rng) {
 }
 
 QString ArtistSpelling(const QString& artist, const QString& guest, TDemoRandom& rng) {
-    static const std::vector<QString> markers = {" feat. ", " ft. ",   " ft ",   " & ",
-                                                 " и ",     " Feat. ", " FEAT ", " feat "};
+    static const std::vector<QString> markers = {" feat. ", " ft. ",  " ft ",  " & ",
+                                                 " Feat. ", " FEAT ", " feat "};
+    static const std::vector<QString> russianMarkers = {" feat. ", " ft. ", " & ", " и ", " и "};
+    const bool russian = std::any_of(artist.begin(), artist.end(),
+                                     [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
     QString name = artist;
     if (!guest.isEmpty() && !rng.Chance(25))
-        name += rng.Pick(markers) + guest;
+        name += rng.Pick(russian ? russianMarkers : markers) + guest;
     return Spelled(name, rng);
 }
 
