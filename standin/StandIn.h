@@ -68,18 +68,18 @@ struct TFault {
     QString PathPrefix;
     int Times = -1;
 
-    int DelayMs = 0;                // before the answer's status line
+    int DelayMs = 0;                 // before the answer's status line
     std::int64_t BytesPerSecond = 0; // bandwidth limit of the body (0: none)
-    int ChunkDelayMs = 0;           // pause between body chunks
+    int ChunkDelayMs = 0;            // pause between body chunks
     std::int64_t CutAfterBytes = -1; // close the connection after this many body bytes
-    int Status = 0;                 // answer this status instead of the service's
-    bool IgnoreRange = false;       // answer 200 with the whole body to a Range request
-    bool NoContentLength = false;   // send the body without a length; the end is the connection's close
+    int Status = 0;                  // answer this status instead of the service's
+    bool IgnoreRange = false;        // answer 200 with the whole body to a Range request
+    bool NoContentLength = false;    // send the body without a length; the end is the connection's close
     TBodyEncoding Encoding = TBodyEncoding::None; // compress the body, with Content-Encoding
-    QString RedirectTo;             // answer RedirectStatus with this Location
+    QString RedirectTo;                           // answer RedirectStatus with this Location
     int RedirectStatus = 302;
-    QStringList SetCookies;         // add these Set-Cookie headers
-    QString RequireCookie;          // "name" or "name=value"; without it the answer is 403
+    QStringList SetCookies; // add these Set-Cookie headers
+    QString RequireCookie;  // "name" or "name=value"; without it the answer is 403
 };
 
 // A service: answers every request whose host it claims.
@@ -151,8 +151,9 @@ THostMatcher HostOf(const QString& serviceHostKey);
 THostMatcher HostIn(const QStringList& hosts);
 
 // In a handler file under standin/<area>/:
-//   SONARIS_STANDIN_SERVICE(VkSite, HostOf(hkVKSite), [](TStandIn& s, const TRecordedRequest& q, TReply& r) {...});
-#define SONARIS_STANDIN_SERVICE(name, matcher, handler)                                                     \
+//   SONARIS_STANDIN_SERVICE(VkSite, HostOf(hkVKSite), [](TStandIn& s, const TRecordedRequest& q, TReply& r)
+//   {...});
+#define SONARIS_STANDIN_SERVICE(name, matcher, handler)                                                      \
     static const bool sonarisStandInService_##name =                                                         \
         ::sonaris::standin::RegisterService(QStringLiteral(#name), matcher, handler)
 

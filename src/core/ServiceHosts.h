@@ -79,12 +79,12 @@ inline const QString hkGoogleVideo = QStringLiteral("GoogleVideo");
 inline const QString hkCartoons1 = QStringLiteral("Cartoons1"); // the three cartoon catalogues
 inline const QString hkCartoons2 = QStringLiteral("Cartoons2");
 inline const QString hkCartoons3 = QStringLiteral("Cartoons3");
-inline const QString hkLastFm = QStringLiteral("LastFm");         // web service 2.0
-inline const QString hkLastFm1 = QStringLiteral("LastFm1");       // web service 1.0
-inline const QString hkLastFmImg = QStringLiteral("LastFmImg");   // user image server
+inline const QString hkLastFm = QStringLiteral("LastFm");       // web service 2.0
+inline const QString hkLastFm1 = QStringLiteral("LastFm1");     // web service 1.0
+inline const QString hkLastFmImg = QStringLiteral("LastFmImg"); // user image server
 inline const QString hkLyrics = QStringLiteral("Lyrics");
 inline const QString hkYandex = QStringLiteral("Yandex");
-inline const QString hkUpdate = QStringLiteral("Update");         // the maker's version file and installer
-inline const QString hkHome = QStringLiteral("Home");             // the maker's home page
+inline const QString hkUpdate = QStringLiteral("Update"); // the maker's version file and installer
+inline const QString hkHome = QStringLiteral("Home");     // the maker's home page
 
 } // namespace sonaris

@@ -21,6 +21,8 @@ QString DecodeByByteOrderMark(const QByteArray& body);
 QString JoinLinesCrLf(const QString& text);
 
 // Text handed to the regex engine is UTF-8.
-inline QByteArray TextForRegex(const QString& text) { return text.toUtf8(); }
+inline QByteArray TextForRegex(const QString& text) {
+    return text.toUtf8();
+}
 
 } // namespace sonaris

@@ -5,8 +5,6 @@
 #include <memory>
 #include <mutex>
 
-typedef struct Curl_share CURLSH;
-
 namespace sonaris {
 
 // A cookie store that any number of HTTP clients, on any threads, can use at
@@ -32,11 +30,11 @@ public:
     QString CookieHeaderFor(const QString& host, const QString& path = QStringLiteral("/")) const;
     void Clear();
 
-    // For the HTTP client: the libcurl share that holds the cookies.
-    CURLSH* Share() const { return FShare; }
+    // For the HTTP client: the libcurl share (CURLSH*) that holds the cookies.
+    void* Share() const { return FShare; }
 
 private:
-    CURLSH* FShare;
+    void* FShare;
     std::mutex FLocks[8]; // one per libcurl lock kind
     friend struct TCookieJarLocking;
 };

@@ -1,0 +1,458 @@
+#include "net/HttpClient.h"
+
+#include "core/ServiceHosts.h"
+#include "core/TextUtils.h"
+#include "net/CurlGlobal.h"
+
+#include <chrono>
+#include <cstring>
+#include <curl/curl.h>
+#include <limits>
+#include <mutex>
+
+namespace sonaris {
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+std::mutex& ProxySourceLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::function<TProxyRule()>& ProxySource() {
+    static std::function<TProxyRule()> source;
+    return source;
+}
+
+// A libcurl string list freed with its owner.
+class TSlist {
+public:
+    TSlist() = default;
+    TSlist(const TSlist&) = delete;
+    TSlist& operator=(const TSlist&) = delete;
+    ~TSlist() { curl_slist_free_all(FList); }
+    void Add(const QByteArray& line) { FList = curl_slist_append(FList, line.constData()); }
+    curl_slist* get() const { return FList; }
+
+private:
+    curl_slist* FList = nullptr;
+};
+
+bool IsSuccess(int status) {
+    return status >= 200 && status <= 299;
+}
+
+} // namespace
+
+QByteArray THttpResponse::Header(const QByteArray& name) const {
+    for (const auto& h : Headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return h.second;
+    return {};
+}
+
+bool THttpResponse::HasHeader(const QByteArray& name) const {
+    for (const auto& h : Headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void SetProxyRuleSource(std::function<TProxyRule()> source) {
+    std::lock_guard lock(ProxySourceLock());
+    ProxySource() = std::move(source);
+}
+
+TProxyRule CurrentProxyRule() {
+    std::function<TProxyRule()> source;
+    {
+        std::lock_guard lock(ProxySourceLock());
+        source = ProxySource();
+    }
+    return source ? source() : TProxyRule{};
+}
+
+// The state of one request while libcurl runs it.
+struct THttpClient::TRun {
+    THttpClient& Client;
+    THttpBodySink* Sink;
+    THttpResponse Response;
+    bool FinalHeaders = false; // the headers of the answer that ends the request are in
+    bool Began = false;
+    bool Connected = false;
+    bool ReadTimedOut = false;
+    bool TooLarge = false;
+    std::int64_t BodyBytes = 0;
+    std::int64_t Limit = 0;
+    QByteArray ErrorBody;
+    std::exception_ptr Error;
+    TClock::time_point LastActivity = TClock::now();
+    char ErrorText[CURL_ERROR_SIZE] = {};
+
+    TRun(THttpClient& client, THttpBodySink* sink) : Client(client), Sink(sink) {}
+
+    void Touch() { LastActivity = TClock::now(); }
+
+    // Whether libcurl will go on to another answer after this one.
+    bool WillFollow() const {
+        const int s = Response.Status;
+        if (s >= 100 && s < 200)
+            return true;
+        return Client.FFollowRedirects && s >= 300 && s < 400 && s != 304 && Response.HasHeader("Location");
+    }
+
+    void HeaderLine(const QByteArray& raw) {
+        Touch();
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith("HTTP/")) {
+            Response.Headers.clear();
+            Response.StatusLine = QString::fromLatin1(line);
+            const QList<QByteArray> parts = line.split(' ');
+            Response.Status = parts.value(1).toInt();
+            const qsizetype reasonAt = line.indexOf(' ', line.indexOf(' ') + 1);
+            Response.ReasonText = reasonAt < 0 ? QString() : QString::fromLatin1(line.mid(reasonAt + 1));
+            Client.FLastStatus.store(Response.Status);
+            FinalHeaders = false;
+            return;
+        }
+        if (line.isEmpty()) {
+            if (!WillFollow()) {
+                FinalHeaders = true;
+                BeginBody();
+            }
+            return;
+        }
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            Response.Headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    }
+
+    void BeginBody() {
+        if (Began || !IsSuccess(Response.Status))
+            return;
+        Began = true;
+        if (Sink)
+            Sink->Begin(Response);
+    }
+
+    bool Body(const char* data, size_t size) {
+        Touch();
+        if (Client.FClosed.load())
+            return false;
+        if (!IsSuccess(Response.Status)) {
+            // Kept only to explain the error; never handed on.
+            if (ErrorBody.size() < 65536)
+                ErrorBody.append(data, qsizetype(qMin<size_t>(size, 65536 - size_t(ErrorBody.size()))));
+            return true;
+        }
+        BodyBytes += std::int64_t(size);
+        if (BodyBytes > Limit) {
+            TooLarge = true;
+            return false;
+        }
+        if (Sink)
+            Sink->Write(data, std::int64_t(size));
+        else
+            Response.Body.append(data, qsizetype(size));
+        return true;
+    }
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+        auto* run = static_cast<TRun*>(self);
+        try {
+            run->HeaderLine(QByteArray(data, qsizetype(size * count)));
+            return size * count;
+        } catch (...) {
+            run->Error = std::current_exception();
+            return 0;
+        }
+    }
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+        auto* run = static_cast<TRun*>(self);
+        try {
+            return run->Body(data, size * count) ? size * count : 0;
+        } catch (...) {
+            run->Error = std::current_exception();
+            return 0;
+        }
+    }
+
+    static int OnConnected(void* self, char*, char*, int, int) {
+        auto* run = static_cast<TRun*>(self);
+        run->Connected = true;
+        run->Touch();
+        return CURL_PREREQFUNC_OK;
+    }
+};
+
+THttpClient::THttpClient() : FCookieJar(std::make_shared<TCookieJar>()) {
+    EnsureCurlInitialised();
+    FEasy = curl_easy_init();
+    FMulti = curl_multi_init();
+}
+
+THttpClient::~THttpClient() {
+    curl_multi_cleanup(static_cast<CURLM*>(FMulti));
+    curl_easy_cleanup(static_cast<CURL*>(FEasy));
+}
+
+void THttpClient::SetCookieJar(std::shared_ptr<TCookieJar> jar) {
+    FCookieJar = jar ? std::move(jar) : std::make_shared<TCookieJar>();
+}
+
+bool THttpClient::AddSiteCookie(const QString& setCookie, const QString& host) {
+    return FCookieJar->AddCookie(setCookie, host);
+}
+
+void THttpClient::SetProxy(const QString& host, int port) {
+    FProxyHost = host.trimmed();
+    FProxyPort = FProxyHost.isEmpty() ? 0 : port;
+}
+
+void THttpClient::ApplyProxyRule(const TProxyRule& rule) {
+    if (!rule.UseProxy) {
+        SetProxy(QString(), 0);
+        return;
+    }
+    bool ok = false;
+    const int port = rule.Port.trimmed().toInt(&ok);
+    if (!ok || port < 0 || port > 65535)
+        throw ESonarisError(QStringLiteral("Неверный порт прокси-сервера: \"%1\"").arg(rule.Port));
+    SetProxy(rule.Host, port);
+}
+
+void THttpClient::AddCustomHeader(const QString& name, const QString& value) {
+    FCustomHeaders.append({name.toLatin1(), value.toUtf8()});
+}
+
+void THttpClient::Close() {
+    FClosed.store(true);
+    curl_multi_wakeup(static_cast<CURLM*>(FMulti));
+}
+
+QByteArray THttpClient::FormBody(const QStringList& lines) const {
+    auto encodeLine = [this](const QString& line) -> QByteArray {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (!FEncodeFormValues || eq < 0)
+            return line.toUtf8();
+        return line.left(eq + 1).toUtf8() + UrlEncode(line.mid(eq + 1).toUtf8()).toLatin1();
+    };
+    if (lines.size() == 1)
+        return encodeLine(lines.first().trimmed());
+    QByteArray body;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            body += '&';
+        body += encodeLine(lines[i]);
+    }
+    return body;
+}
+
+THttpResponse THttpClient::Get(const QString& url) {
+    return Perform(TMethod::Get, url);
+}
+
+THttpResponse THttpClient::Head(const QString& url) {
+    return Perform(TMethod::Head, url);
+}
+
+THttpResponse THttpClient::PostForm(const QString& url, const QStringList& lines) {
+    return Perform(TMethod::Post, url, FormBody(lines),
+                   {{"Content-Type", "application/x-www-form-urlencoded"}});
+}
+
+THttpResponse THttpClient::Perform(TMethod method, const QString& url, const QByteArray& postBody,
+                                   const THttpHeaders& extraHeaders, THttpBodySink* sink) {
+    FLastStatus.store(-1);
+    if (FClosed.load())
+        throw EHttpError(QStringLiteral("Соединение закрыто"));
+
+    CURL* easy = static_cast<CURL*>(FEasy);
+    CURLM* multi = static_cast<CURLM*>(FMulti);
+    TRun run(*this, sink);
+    run.Limit = sink ? (FDecodeBodies ? kDefaultMaxDecodedFileSize : std::numeric_limits<std::int64_t>::max())
+                     : FMaxBodySize;
+
+    const QByteArray urlBytes = url.toUtf8();
+    curl_easy_setopt(easy, CURLOPT_URL, urlBytes.constData());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, run.ErrorText);
+
+    switch (method) {
+    case TMethod::Get:
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        break;
+    case TMethod::Head:
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        break;
+    case TMethod::Post:
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody.size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody.constData());
+        break;
+    }
+    // Posts go out as HTTP/1.0, as the site has always seen them.
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION,
+                     method == TMethod::Post ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
+
+    TSlist headers;
+    headers.Add(QByteArray("Accept: ") + kHttpAccept);
+    headers.Add(QByteArray("Accept-Language: ") + kHttpAcceptLanguage);
+    if (FDecodeBodies) {
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, kHttpAcceptEncoding);
+        curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 1L);
+    } else {
+        // Announced all the same; the bytes then reach the caller as sent.
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, nullptr);
+        curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+        headers.Add(QByteArray("Accept-Encoding: ") + kHttpAcceptEncoding);
+    }
+    headers.Add("Expect:");
+    for (const auto& h : FCustomHeaders)
+        headers.Add(h.first + ": " + h.second);
+    for (const auto& h : extraHeaders)
+        headers.Add(h.first + ": " + h.second);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, kHttpUserAgent);
+    const QByteArray referer = FReferer.toUtf8();
+    curl_easy_setopt(easy, CURLOPT_REFERER, referer.isEmpty() ? nullptr : referer.constData());
+
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, FFollowRedirects ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(kMaxRedirects));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(FConnectTimeoutMs));
+
+    // An empty proxy also keeps libcurl from taking one from the environment.
+    const QByteArray proxy = FProxyHost.toUtf8();
+    curl_easy_setopt(easy, CURLOPT_PROXY, proxy.constData());
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
+    curl_easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
+    curl_easy_setopt(easy, CURLOPT_PROXYPORT, long(FProxyPort));
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+
+    TSlist connectTo;
+    for (const QString& rule : ServiceHosts().ConnectTo())
+        connectTo.Add(rule.toUtf8());
+    curl_easy_setopt(easy, CURLOPT_CONNECT_TO, connectTo.get());
+
+    curl_easy_setopt(easy, CURLOPT_SHARE, FCookieJar->Share());
+    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+    const QByteArray caFile = FCaFile.toLocal8Bit();
+    if (!caFile.isEmpty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.constData());
+
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &TRun::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &run);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &TRun::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &run);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &TRun::OnConnected);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &run);
+
+    // The multi loop lets Close() from another thread and the read time-out
+    // end the request within a poll interval.
+    CURLcode result = CURLE_OK;
+    bool aborted = false;
+    curl_multi_add_handle(multi, easy);
+    const auto readTimeout = std::chrono::milliseconds(FReadTimeoutMs);
+    for (;;) {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        if (running == 0)
+            break;
+        if (FClosed.load()) {
+            aborted = true;
+            break;
+        }
+        if (run.Connected && TClock::now() - run.LastActivity > readTimeout) {
+            run.ReadTimedOut = true;
+            aborted = true;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+    }
+    if (!aborted) {
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy)
+                result = msg->data.result;
+    }
+    curl_multi_remove_handle(multi, easy);
+    // The jar and the lists die with this call; keep no pointers into them.
+    curl_easy_setopt(easy, CURLOPT_SHARE, nullptr);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(easy, CURLOPT_CONNECT_TO, nullptr);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+
+    if (FClosed.load())
+        throw EHttpError(QStringLiteral("Соединение закрыто"));
+    if (run.ReadTimedOut)
+        throw EReadTimeout(QStringLiteral("Превышено время ожидания ответа сервера"));
+    if (run.Error)
+        std::rethrow_exception(run.Error);
+    if (run.TooLarge)
+        throw EHttpError(QStringLiteral("Ответ сервера больше допустимого (%1 байт)").arg(run.Limit));
+
+    char* effective = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+        run.Response.EffectiveUrl = QString::fromUtf8(effective);
+
+    const QString curlText = QString::fromUtf8(run.ErrorText[0] ? run.ErrorText : curl_easy_strerror(result));
+    const bool protocolError = run.Response.Status > 0 && !IsSuccess(run.Response.Status) &&
+                               (run.FinalHeaders || result == CURLE_TOO_MANY_REDIRECTS);
+    if (protocolError)
+        throw EHttpProtocolError(run.Response.Status, run.Response.ReasonText,
+                                 QString::fromUtf8(run.Response.Header("Location")), run.Response.StatusLine);
+
+    long osError = 0;
+    switch (result) {
+    case CURLE_OK:
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        throw EConnectTimeout(QStringLiteral("Сервер не отвечает: время ожидания соединения истекло"));
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osError);
+        throw ESocketError(int(osError),
+                           osError ? QString::fromLocal8Bit(std::strerror(int(osError))) : curlText);
+    case CURLE_PARTIAL_FILE:
+        throw EHttpError(QStringLiteral("Соединение закрыто до конца ответа"));
+    case CURLE_GOT_NOTHING:
+        throw EHttpError(QStringLiteral("Сервер закрыл соединение, не ответив"));
+    case CURLE_BAD_CONTENT_ENCODING:
+        throw EHttpError(QStringLiteral("Не удалось распаковать ответ сервера"));
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        throw EHttpError(QStringLiteral("Неверный адрес: %1").arg(url));
+    default:
+        throw EHttpError(curlText);
+    }
+    if (!IsSuccess(run.Response.Status))
+        throw EHttpProtocolError(run.Response.Status, run.Response.ReasonText,
+                                 QString::fromUtf8(run.Response.Header("Location")), run.Response.StatusLine);
+    run.BeginBody(); // an empty body still begins and ends
+    return std::move(run.Response);
+}
+
+std::unique_ptr<THttpClient> CreateHttpClient(bool decode) {
+    auto client = std::make_unique<THttpClient>();
+    client->SetDecodeBodies(decode);
+    client->ApplyProxyRule(CurrentProxyRule());
+    return client;
+}
+
+std::unique_ptr<THttpClient> CreateSiteHttpClient() {
+    auto client = std::make_unique<THttpClient>();
+    client->SetDecodeBodies(true);
+    client->SetConnectTimeout(25000);
+    client->SetReadTimeout(25000);
+    client->SetEncodeFormValues(false);
+    client->ApplyProxyRule(CurrentProxyRule());
+    return client;
+}
+
+} // namespace sonaris
