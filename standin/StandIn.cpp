@@ -398,6 +398,8 @@ TStandIn::TStandIn() : FImpl(std::make_unique<TImpl>(*this)) {
     auto& server = FImpl->Server;
     server.new_task_queue = [] { return new httplib::ThreadPool(48); };
     server.set_keep_alive_timeout(1);
+    // Headers and body go out in separate writes; without this Nagle holds the second.
+    server.set_tcp_nodelay(true);
     server.set_payload_max_length(64u << 20);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { FImpl->Serve(req, res); };
     server.Get(".*", handler);
