@@ -43,10 +43,7 @@ bool FetchPageText(const QString& url, QString& text) {
     return false;
 }
 
-void FetchUrlToFile(const QString& url, const QString& path) {
-    QString address = url;
-    address.replace(QLatin1Char(' '), QLatin1String("%20"));
-    auto client = CreateHttpClient(true);
+THttpResponse GetToFile(THttpClient& client, const QString& url, const QString& path) {
     // The body lands in a temporary file that only a complete answer replaces
     // the target with: a cache must never keep half a picture.
     QSaveFile file(path);
@@ -54,10 +51,17 @@ void FetchUrlToFile(const QString& url, const QString& path) {
         throw EHttpError(QStringLiteral("Не удалось создать файл %1: %2")
                              .arg(QDir::toNativeSeparators(path), file.errorString()));
     TSaveFileSink sink(file);
-    client->Perform(THttpClient::TMethod::Get, address, {}, {}, &sink);
+    THttpResponse answer = client.Perform(THttpClient::TMethod::Get, url, {}, {}, &sink);
     if (!file.commit())
         throw EHttpError(QStringLiteral("Не удалось записать файл %1: %2")
                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return answer;
+}
+
+void FetchUrlToFile(const QString& url, const QString& path) {
+    QString address = url;
+    address.replace(QLatin1Char(' '), QLatin1String("%20"));
+    GetToFile(*CreateHttpClient(true), address, path);
 }
 
 } // namespace sonaris

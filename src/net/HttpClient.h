@@ -175,6 +175,11 @@ std::unique_ptr<THttpClient> CreateSiteHttpClient();
 // then empty. Never throws for network errors.
 bool FetchPageText(const QString& url, QString& text);
 
+// GET url with client into path, replacing the file only when the whole body
+// arrived (a temporary file beside it is renamed); returns the answer without
+// its body. Throws on any failure, leaving path as it was.
+THttpResponse GetToFile(THttpClient& client, const QString& url, const QString& path);
+
 // GET url (every space sent as "%20") with a new decoding client into path,
 // replacing the file. The body goes to a temporary file beside it that is
 // renamed only on success, so a failure never leaves a partial file at path.
