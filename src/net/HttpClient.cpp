@@ -425,6 +425,10 @@ THttpResponse THttpClient::Perform(TMethod method, const QString& url, const QBy
         throw EHttpError(QStringLiteral("Сервер закрыл соединение, не ответив"));
     case CURLE_BAD_CONTENT_ENCODING:
         throw EHttpError(QStringLiteral("Не удалось распаковать ответ сервера"));
+    case CURLE_PEER_FAILED_VERIFICATION:
+        throw EHttpError(QStringLiteral("Сертификат сервера не прошёл проверку: %1").arg(curlText));
+    case CURLE_SSL_CONNECT_ERROR:
+        throw EHttpError(QStringLiteral("Не удалось установить защищённое соединение: %1").arg(curlText));
     case CURLE_URL_MALFORMAT:
     case CURLE_UNSUPPORTED_PROTOCOL:
         throw EHttpError(QStringLiteral("Неверный адрес: %1").arg(url));
