@@ -1,7 +1,6 @@
 #include "catalogue/CatalogueKeys.h"
 
 #include "core/Encoding.h"
-#include "core/TextUtils.h"
 
 #include <QByteArray>
 #include <array>
@@ -58,11 +57,33 @@ TReplacements MakeReplacements(std::initializer_list<std::pair<const char16_t*, 
     return out;
 }
 
+// Lower case and letters only on the code page's bytes, as LettersOnly does on
+// text: keeps a-z, а-я and ё, drops a letter equal to the one kept before it.
+// Every other letter of the code page lower-cases to one outside that set.
+QString LowerLettersOnly(const QByteArray& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    unsigned char last = 0;
+    for (const char c : text) {
+        auto b = static_cast<unsigned char>(c);
+        if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDF))
+            b = static_cast<unsigned char>(b + 32);
+        else if (b == 0xA8) // Ё
+            b = 0xB8;
+        const bool letter = (b >= 'a' && b <= 'z') || b >= 0xE0 || b == 0xB8;
+        if (letter && b != last) {
+            out += static_cast<char>(b);
+            last = b;
+        }
+    }
+    return FromCp1251(out);
+}
+
 QString Key(const QString& s, const TReplacements& replacements) {
     QByteArray text = ToCp1251(s);
     for (const auto& [from, to] : replacements)
         ReplaceAllFolded(text, from, to);
-    return LettersOnly(FromCp1251(text));
+    return LowerLettersOnly(text);
 }
 
 } // namespace

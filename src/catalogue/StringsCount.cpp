@@ -3,16 +3,29 @@
 namespace sonaris {
 
 bool TStringsCount::Add(const QString& s) {
-    int index;
-    const auto found = FIndex.constFind(s);
-    if (found == FIndex.cend()) {
+    // Most names have a handful of spellings: a scan beats hashing until the
+    // tally grows past that.
+    constexpr int kScanLimit = 8;
+    int index = -1;
+    if (FIndex.isEmpty()) {
+        for (int i = 0; i < int(FStrings.size()) && index < 0; ++i)
+            if (FStrings.at(i) == s)
+                index = i;
+    } else {
+        index = FIndex.value(s, -1);
+    }
+    if (index >= 0) {
+        ++FCounts[index];
+    } else {
         index = int(FStrings.size());
         FStrings.append(s);
         FCounts.push_back(1);
-        FIndex.insert(s, index);
-    } else {
-        index = *found;
-        ++FCounts[index];
+        if (FStrings.size() > kScanLimit) {
+            if (FIndex.isEmpty())
+                for (int i = 0; i < index; ++i)
+                    FIndex.insert(FStrings.at(i), i);
+            FIndex.insert(s, index);
+        }
     }
     // Counts only grow, so the leader changes only to the variant just counted.
     if (FBest < 0 || FCounts[index] > FCounts[FBest] || (FCounts[index] == FCounts[FBest] && index < FBest)) {

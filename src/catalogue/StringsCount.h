@@ -27,7 +27,7 @@ public:
 private:
     QStringList FStrings;
     std::vector<int> FCounts;
-    QHash<QString, int> FIndex; // text -> position in FStrings
+    QHash<QString, int> FIndex; // text -> position in FStrings, once there are many
     int FBest = -1;             // position of the most frequent variant
 };
 

@@ -1,4 +1,6 @@
 #include "catalogue/CatalogueKeys.h"
+#include "core/Encoding.h"
+#include "core/TextUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,21 @@ TEST(CatalogueKeys, NormaliseAsTheGroupingRulesSay) {
         const QString text = QString::fromUtf8(c.Text);
         EXPECT_EQ(CatalogueKey(text), QString::fromUtf8(c.Catalogue)) << c.Text;
         EXPECT_EQ(TrackKey(text), QString::fromUtf8(c.Track)) << c.Text;
+    }
+}
+
+// Apart from the replacements, a key is LettersOnly of the text folded to the
+// code page: checked for every character of it, alone, doubled and mixed.
+TEST(CatalogueKeys, AgreeWithLettersOnlyOverTheWholeCodePage) {
+    const QString replaced = QString::fromUtf8("ёйЙ&");
+    for (int b = 1; b < 256; ++b) {
+        const char byte = char(b);
+        const QString c = FromCp1251(QByteArrayView(&byte, 1));
+        if (replaced.contains(c))
+            continue;
+        const QString text = c + "x" + c + c + QString::fromUtf8("Я") + c;
+        EXPECT_EQ(CatalogueKey(text), LettersOnly(text)) << b;
+        EXPECT_EQ(TrackKey(text), LettersOnly(text)) << b;
     }
 }
 

@@ -26,6 +26,25 @@ TEST(StringsCount, MostFrequentWithTheEarliestWinningTies) {
     EXPECT_EQ(tally.MostFrequent(), QString());
 }
 
+TEST(StringsCount, ManyVariantsKeepTheirCountsAndOrder) {
+    TStringsCount tally;
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 20; ++i)
+            if (round == 0 || i % (round + 1) == 0)
+                tally.Add(QString::number(i));
+    tally.Add("7");
+    tally.Add("7");
+    ASSERT_EQ(tally.Count(), 20);
+    EXPECT_EQ(tally.Strings(19), "19");
+    EXPECT_EQ(tally.Counts(0), 3);
+    EXPECT_EQ(tally.Counts(7), 3);
+    EXPECT_EQ(tally.Counts(6), 3);
+    EXPECT_EQ(tally.Counts(1), 1);
+    EXPECT_EQ(tally.MostFrequent(), "0") << "0, 6, 7, 12 and 18 tie; 0 came first";
+    tally.Add("12");
+    EXPECT_EQ(tally.MostFrequent(), "12");
+}
+
 TEST(StringsCount, CountValueListMovesOnlyOnAStrictlyHigherCount) {
     TCountValueList list;
     list.Add("4:01");
