@@ -14,11 +14,6 @@
 using namespace sonaris;
 using namespace sonaris::cli;
 
-// Weak until the network set-up is linked into every build of this program.
-namespace sonaris::cli {
-[[gnu::weak]] void ApplyNetworkOptions(TCliContext& Ctx);
-}
-
 namespace {
 
 const QString kProgram = QStringLiteral("sonaris-cli");
@@ -63,6 +58,12 @@ void TakeGlobalOptions(QStringList& args, TCliContext& ctx, bool& version, bool&
         } else if (a == QLatin1String("--demo")) {
             ctx.Demo = true;
             args.remove(i);
+        } else if (a.startsWith(QLatin1String("--data=")) || a.startsWith(QLatin1String("--connect-to="))) {
+            // The "--name=VALUE" spelling: split it and look at it again.
+            const qsizetype eq = a.indexOf(u'=');
+            const QString name = a.left(eq), value = a.mid(eq + 1);
+            args[i] = name;
+            args.insert(i + 1, value);
         } else if (a == QLatin1String("--data") || a == QLatin1String("--connect-to")) {
             if (i + 1 >= args.size() || args[i + 1].isEmpty())
                 throw ECliUsage(QStringLiteral("после %1 нужно значение").arg(a));
@@ -122,10 +123,7 @@ int Run(TCliContext& ctx, const QStringList& arguments) {
     ctx.Args = args;
 
     InstallSeams();
-    if (&ApplyNetworkOptions)
-        ApplyNetworkOptions(ctx);
-    else if (ctx.Demo || !ctx.ConnectTo.isEmpty())
-        throw ESonarisError(QStringLiteral("--demo и --connect-to в этой сборке недоступны"));
+    ApplyNetworkOptions(ctx);
     LoadSettings(ctx);
     try {
         return command->Handler(ctx);

@@ -111,6 +111,8 @@ TOptionsPlaces TOptionsPlaces::System() {
     TOptionsPlaces places;
     places.ExeDir = QCoreApplication::applicationDirPath();
     places.LocalAppData = SpecialFolderPath(TSpecialFolder::sfLocalAppData);
+    if (places.LocalAppData.isEmpty())
+        places.LocalAppData = QDir::homePath() + QStringLiteral("/.local/share");
     places.DownloadDir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (places.DownloadDir.isEmpty())
         places.DownloadDir = QDir::homePath();
@@ -122,7 +124,7 @@ TOptions::TOptions(const TOptionsPlaces& Places) {
     FExeDir = WithSlash(Places.ExeDir);
     FLocalDataPath =
         WithSlash(Places.DataOverride.isEmpty() ? Places.LocalAppData + QStringLiteral("/Sonaris")
-                                                : Places.DataOverride);
+                                                : QDir(Places.DataOverride).absolutePath());
     const bool portable = Places.DataOverride.isEmpty() && QFileInfo::exists(FExeDir + kOptionsFile);
     DataPath = portable ? FExeDir : FLocalDataPath;
     QDir().mkpath(DataPath); // a failure shows when the state files are written

@@ -61,7 +61,7 @@ TEST(Cli, SettingsShowAndSet) {
 
     r = RunCli({"settings", "set", "LimitThreads", "5", "--data", data.path()});
     EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
-    r = RunCli({"--data", data.path(), "settings", "set", "UseProxy", "-1"});
+    r = RunCli({"--data=" + data.path(), "settings", "set", "UseProxy", "-1"});
     EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
     QFile file(data.path() + "/Options.xml");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

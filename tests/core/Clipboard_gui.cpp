@@ -1,0 +1,17 @@
+// Needs a GUI application: the clipboard exists only there.
+#include "core/TextUtils.h"
+
+#include "Printers.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+using namespace sonaris;
+
+TEST(CopyTextToClipboard, PutsTextAndIgnoresEmpty) {
+    CopyTextToClipboard("Кино — Звезда 周");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Кино — Звезда 周");
+    CopyTextToClipboard("");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Кино — Звезда 周");
+}
