@@ -208,3 +208,14 @@ TEST_F(VKClientTest, ClientFreedDuringASearchLeavesTheWorkerHarmless) {
     ASSERT_TRUE(WaitFor([&] { return worker.isNull(); }, 10000));
     EXPECT_EQ(AfterSearch, 0);
 }
+
+TEST_F(VKClientTest, CompressedAnswersAreReadLikePlainOnes) {
+    standin::TFault gzip;
+    gzip.Host = ServiceHosts().Host(hkVKSite);
+    gzip.Encoding = standin::TBodyEncoding::Gzip;
+    Server.AddFault(gzip);
+    RunSearch(QStringLiteral("Кино"), false);
+    EXPECT_GE(Api->FindTrack(QStringLiteral("Кино"), QStringLiteral("Группа крови")), 0);
+    Api->LoadFriends();
+    EXPECT_FALSE(Api->Friends().empty());
+}
