@@ -1,3 +1,5 @@
+#include "core/ServiceHosts.h"
+#include "vk/VKApi.h"
 #include "vk/VKParsers.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +139,14 @@ TEST(AudioListPage, Addresses) {
     EXPECT_EQ(ListAddressOffset("http://h/audio.php?act=getpages&id=0&offset=200"), QStringLiteral("200"));
     EXPECT_EQ(ListAddressOffset("http://h/audio.php?offset=200&act=getpages"), QStringLiteral("200"));
     EXPECT_EQ(ListAddressOffset("http://h/audio.php?act=getpages"), QString());
+
+    // Only the site's own host runs the list loop, not a host with an extra label.
+    const QString host = ServiceHosts().Host(hkVKSite);
+    EXPECT_EQ(TVKApi::OwnAudioAddress(), "http://" + host + "/audio.php?act=getpages&id=0");
+    EXPECT_EQ(TVKApi::UserVideoAddress("42"), "http://" + host + "/video.php?id=42");
+    EXPECT_TRUE(TVKApi::IsAudioListAddress(TVKApi::UserAudioAddress("42")));
+    EXPECT_FALSE(TVKApi::IsAudioListAddress("http://www." + host + "/audio.php?id=42"));
+    EXPECT_FALSE(TVKApi::IsAudioListAddress(QStringLiteral("Кино")));
 }
 
 TEST(FriendsPage, ReadsIdsAndNames) {
