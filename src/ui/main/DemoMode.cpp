@@ -3,6 +3,7 @@
 #include "core/Options.h"
 #include "core/SecretStore.h"
 #include "standin/Demo.h"
+#include "standin/demo/DemoCatalogue.h"
 #include "ui/main/WindowLayout.h"
 
 #include <QDir>
@@ -25,23 +26,14 @@ TDemoMode::~TDemoMode() = default;
 
 void TDemoMode::FillAccount() {
     TOptions& options = AppOptions();
-    options.VKLogin = DemoEmail();
-    options.VKPass = DemoPassword();
+    const standin::TDemoAccount& account = standin::TDemoCatalogue::Instance().Account();
+    options.VKLogin = account.Email;
+    options.VKPass = account.Password;
     options.SaveAudioPass = false;
 }
 
 QString TDemoMode::DefaultDataPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Sonaris-Demo/";
-}
-
-const QString& TDemoMode::DemoEmail() {
-    static const QString email = QStringLiteral("demo@sonaris.example");
-    return email;
-}
-
-const QString& TDemoMode::DemoPassword() {
-    static const QString password = QStringLiteral("demo");
-    return password;
 }
 
 } // namespace sonaris

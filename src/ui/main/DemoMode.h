@@ -24,8 +24,6 @@ public:
     void FillAccount();
 
     static QString DefaultDataPath();
-    static const QString& DemoEmail();
-    static const QString& DemoPassword();
 
 private:
     std::shared_ptr<standin::TStandIn> FServices;

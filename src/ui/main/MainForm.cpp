@@ -54,6 +54,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     BuildSearchStrip();
     BuildResultTabs();
     BuildDownloadArea();
+    SetSearchButtonMode(smMusic);
     Splitter1 = new QSplitter(Qt::Vertical, central);
     Splitter1->setObjectName("Splitter1");
     Splitter1->setChildrenCollapsible(false);

@@ -107,7 +107,6 @@ void TForm1::BuildSearchStrip() {
     row->addWidget(btnRecycleBin);
     row->addWidget(AdvGlowButton6);
     row->addWidget(AdvGlowButton2);
-    SetSearchButtonMode(smMusic);
 }
 
 void TForm1::SetSearchButtonMode(int mode) {

@@ -1,0 +1,109 @@
+// Takes the README's picture of the main window: demo mode, a search, a track
+// chosen and a download queued, then the screen (or the window) saved as PNG.
+// Run it under a virtual display: scripts/screenshot.
+#include "core/Options.h"
+#include "core/Shell.h"
+#include "core/UiBridge.h"
+#include "standin/demo/DemoCatalogue.h"
+#include "ui/WidgetDialogs.h"
+#include "ui/bitrate/BitrateForm.h"
+#include "ui/main/DemoMode.h"
+#include "ui/main/MainForm.h"
+#include "ui/options/OptionsForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include <cstdio>
+
+using namespace sonaris;
+
+namespace {
+
+void Pump(int ms) {
+    QDeadlineTimer until(ms);
+    while (!until.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool PumpUntil(const std::function<bool()>& done, int ms) {
+    QDeadlineTimer until(ms);
+    while (!done() && !until.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: sonaris-screenshot OUTPUT.png [QUERY]\n");
+        return 2;
+    }
+    const QString output = QString::fromLocal8Bit(argv[1]);
+    SetUiBridge(CreateQtUiBridge());
+    SetDialogs(CreateWidgetDialogs());
+    SetShell(CreateDesktopShell());
+    QTemporaryDir data;
+    TDemoMode demo(data.path());
+    AppOptions().LoadOptions();
+    demo.FillAccount();
+    AppOptions().AudioPath = data.path() + "/Music/";
+    AppOptions().DefaultPath = data.path() + "/Downloads/";
+    RegisterOptionsForm();
+    RegisterBitrateForm();
+    const QString query = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                   : standin::TDemoCatalogue::Instance().Songs().front().Artist;
+
+    TForm1 form;
+    form.resize(1000, 680);
+    form.move(12, 12);
+    form.show();
+    Pump(300);
+
+    // The login window opens filled in with the demo account: press "Войти".
+    QTimer login;
+    QObject::connect(&login, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            if (auto* enter = modal->findChild<QPushButton*>("Button1"))
+                enter->click();
+    });
+    login.start(200);
+
+    auto* searchText = form.findChild<QComboBox*>("SearchText");
+    auto* audioTree = form.findChild<QTreeView*>("AudioTree");
+    searchText->setCurrentText(query);
+    form.SearchButtonClick();
+    const bool found = PumpUntil(
+        [&] { return form.StatusText().endsWith("завершен.") && audioTree->model()->rowCount() > 0; }, 60000);
+    login.stop();
+    if (!found) {
+        std::fprintf(stderr, "the search found nothing: %s\n", qPrintable(form.StatusText()));
+        return 1;
+    }
+    audioTree->setFocus();
+    audioTree->setCurrentIndex(audioTree->model()->index(1, 1));
+    audioTree->selectionModel()->select(audioTree->currentIndex(),
+                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    form.AudioTreeClick();
+    form.SpeedButton8Click();
+    Pump(3000);
+
+    const QRect frame = form.frameGeometry();
+    QPixmap shot = form.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    if (shot.isNull() || QGuiApplication::platformName() == "offscreen")
+        shot = form.grab();
+    if (!shot.save(output, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(output));
+        return 1;
+    }
+    form.close();
+    return 0;
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "UiTestSupport.h"
+#include "core/Options.h"
+#include "downloads/DownloadQueue.h"
+#include "standin/Demo.h"
+#include "standin/StandIn.h"
+#include "standin/demo/DemoCatalogue.h"
+#include "support/TestSeams.h"
+#include "ui/main/MainForm.h"
+#include "ui/main/WindowLayout.h"
+#include "vk/VKApi.h"
+
+#include <QComboBox>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace sonaris::test {
+
+// The demo services for the whole test program, a fresh data folder per test
+// with the demo account stored (so logins are silent), and scripted dialogs.
+class DemoFixture : public ::testing::Test {
+public:
+    static inline std::shared_ptr<standin::TStandIn> Services;
+
+protected:
+    static void SetUpTestSuite() { Services = standin::StartDemoServices(); }
+    static void TearDownTestSuite() { Services.reset(); }
+
+    void SetUp() override {
+        Options = &InitTestOptions(Dir);
+        SetLayoutSettingsFile(Dir.filePath("Settings.ini"));
+        const standin::TDemoAccount& account = standin::TDemoCatalogue::Instance().Account();
+        Options->VKLogin = account.Email;
+        Options->VKPass = account.Password;
+        Options->SaveAudioPass = true;
+        Options->AutoBitrate = true;
+        ScriptedDialogs().Clear();
+        Services->ClearFaults();
+        Services->ClearRequests();
+    }
+
+    void TearDown() override { SetLayoutSettingsFile(QString()); }
+
+    QStringList Messages() const {
+        QStringList texts;
+        for (const auto& a : ScriptedDialogs().Asked())
+            if (a.Kind == "MessageBox")
+                texts << a.Text;
+        return texts;
+    }
+
+    static QString FirstArtist() { return standin::TDemoCatalogue::Instance().Songs().front().Artist; }
+
+    QTemporaryDir Dir;
+    TOptions* Options = nullptr;
+};
+
+// A shown main window on top of the demo fixture.
+class MainWindowFixture : public DemoFixture {
+protected:
+    void SetUp() override {
+        DemoFixture::SetUp();
+        DownloadQueue().Clear();
+        OpenForm();
+    }
+
+    void TearDown() override {
+        CloseForm();
+        DownloadQueue().Clear();
+        DemoFixture::TearDown();
+    }
+
+    void OpenForm() {
+        Form = std::make_unique<TForm1>();
+        Form->show();
+        QApplication::processEvents();
+    }
+
+    void CloseForm() {
+        if (!Form)
+            return;
+        // A running search ends before the window goes, as at a real close.
+        WaitFor([this] { return !Form->VClient() || !Form->VClient()->SearchThread(); }, 20000);
+        Form->close();
+        Form.reset();
+    }
+
+    template <typename T> T* Find(const char* name) const { return Form->findChild<T*>(name); }
+    QComboBox* SearchText() const { return Find<QComboBox>("SearchText"); }
+
+    void Search(const QString& query) {
+        SearchText()->setCurrentText(query);
+        Form->SearchButtonClick();
+    }
+
+    bool WaitSearchEnd(const QString& query) {
+        return WaitFor([&] { return Form->StatusText() == "Поиск по запросу \"" + query + "\" завершен."; },
+                       20000);
+    }
+
+    QStringList History() const {
+        QStringList h;
+        for (int i = 0; i < SearchText()->count(); ++i)
+            h << SearchText()->itemText(i);
+        return h;
+    }
+
+    std::unique_ptr<TForm1> Form;
+};
+
+} // namespace sonaris::test

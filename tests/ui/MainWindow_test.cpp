@@ -1,0 +1,318 @@
+#include "MainWindowFixture.h"
+
+#include "catalogue/VKAudio.h"
+#include "core/ServiceHosts.h"
+#include "ui/controls/VirtualButtonTree.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QToolButton>
+
+namespace sonaris::test {
+namespace {
+
+using MainWindow = MainWindowFixture;
+
+QStringList Column(const QAbstractItemModel* model, int column) {
+    QStringList texts;
+    for (int r = 0; r < model->rowCount(); ++r)
+        texts << model->index(r, column).data().toString();
+    return texts;
+}
+
+TEST_F(MainWindow, StartsWithItsCaptionMenusAndIdleSearchStrip) {
+    EXPECT_EQ(Form->windowTitle(), "Sonaris 3.22a");
+    EXPECT_EQ(Form->minimumWidth(), 640);
+    QStringList menus;
+    for (QAction* a : Form->menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, QStringList({"Файл", "Закачка", "Медиа", "Вид", "Справка"}));
+    EXPECT_EQ(Find<QToolButton>("SearchButton")->text(), "Поиск музыки");
+    EXPECT_EQ(Find<QToolButton>("SearchButton")->width(), 96);
+    EXPECT_FALSE(Find<QPushButton>("StopButton")->isVisible());
+    EXPECT_FALSE(Find<QStackedWidget>("ResultPanel")->isVisible());
+    EXPECT_EQ(Find<QProgressBar>("pbSearch")->height(), 0);
+    // Modes whose searcher comes later are offered but not usable yet.
+    EXPECT_TRUE(Find<QAction>("mode0")->isEnabled());
+    EXPECT_FALSE(Find<QAction>("mode2")->isEnabled());
+}
+
+TEST_F(MainWindow, ADemoSearchShowsGroupedTracksAndTheStatusTexts) {
+    const QString query = FirstArtist();
+    // The first page comes slowly so the running state can be seen.
+    standin::TFault slow;
+    slow.Host = ServiceHosts().Host(hkVKSite);
+    slow.PathPrefix = "/gsearch.php";
+    slow.Times = 1;
+    slow.DelayMs = 400;
+    Services->AddFault(slow);
+    Search(query);
+    ASSERT_TRUE(WaitFor([&] { return Form->StatusText() == "Поиск по запросу \"" + query + "\"."; }));
+    EXPECT_TRUE(Find<QPushButton>("StopButton")->isVisible());
+    EXPECT_FALSE(Find<QToolButton>("SearchButton")->isVisible());
+    EXPECT_EQ(Find<QProgressBar>("pbSearch")->height(), 10);
+
+    ASSERT_TRUE(WaitSearchEnd(query)) << Form->StatusText().toStdString();
+    EXPECT_FALSE(Find<QPushButton>("StopButton")->isVisible());
+    EXPECT_TRUE(Find<QToolButton>("SearchButton")->isVisible());
+    EXPECT_EQ(Find<QProgressBar>("pbSearch")->height(), 0);
+    EXPECT_TRUE(Find<QStackedWidget>("ResultPanel")->isVisible());
+    EXPECT_TRUE(Find<QToolButton>("btnRecycleBin")->isVisible());
+    EXPECT_EQ(History(), QStringList{query});
+
+    const QAbstractItemModel* tracks = Find<TVirtualButtonTree>("AudioTree")->model();
+    ASSERT_GT(tracks->rowCount(), 0);
+    int grouped = 0;
+    for (const QString& files : Column(tracks, 3))
+        grouped += files.toInt() > 1;
+    EXPECT_GT(grouped, 0) << "several uploads of one song become one track";
+    EXPECT_EQ(tracks->headerData(1, Qt::Horizontal).toString(), "Исполнитель");
+}
+
+TEST_F(MainWindow, EnterInTheQueryBoxSearches) {
+    const QString query = FirstArtist();
+    SearchText()->setCurrentText(query);
+    QTest::keyClick(SearchText()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(Form->VClient()->FQuery, query);
+    EXPECT_TRUE(WaitSearchEnd(query));
+}
+
+TEST_F(MainWindow, TheHistoryIgnoresCaseKeepsTenAndSkipsRedTube) {
+    Form->youtuberu1Click(smYouTube); // no searcher yet: only the history moves
+    EXPECT_EQ(Find<QToolButton>("SearchButton")->text(), "Видео YouTube");
+    Search("Кино");
+    Search("КИНО");
+    EXPECT_EQ(History(), QStringList{"Кино"});
+    for (int i = 1; i <= 10; ++i)
+        Search(QString("запрос %1").arg(i));
+    EXPECT_EQ(History().size(), 10);
+    EXPECT_EQ(History().first(), "запрос 10");
+    EXPECT_FALSE(History().contains("Кино"));
+
+    Form->youtuberu1Click(smRedTube);
+    Search("только для RedTube");
+    EXPECT_FALSE(History().contains("только для RedTube"));
+    Form->youtuberu1Click(smMusic);
+    Search("http://" + ServiceHosts().Host(hkVKSite) + "/nothing.php");
+    EXPECT_EQ(History().first(), "запрос 10"); // pasted addresses never enter
+}
+
+TEST_F(MainWindow, AnEmptyQueryAsksForOneAndStartsNothing) {
+    Search("");
+    EXPECT_EQ(Messages(), QStringList{"Введите запрос на поиск"});
+    EXPECT_FALSE(Find<QStackedWidget>("ResultPanel")->isVisible());
+    EXPECT_TRUE(Services->Requests().empty());
+
+    ScriptedDialogs().Clear();
+    Form->N8Click(); // the catalogue needs no query and has no search
+    EXPECT_EQ(Find<QToolButton>("SearchButton")->text(), "Мультфильмы");
+    EXPECT_FALSE(SearchText()->isVisible());
+    Form->SearchButtonClick();
+    EXPECT_EQ(Messages(), QStringList{"Поиск недоступен. Добавляйте мультфильмы в закачку двойным кликом"});
+}
+
+TEST_F(MainWindow, TheStopButtonBringsTheSearchButtonBackAtOnce) {
+    standin::TFault slow;
+    slow.Host = ServiceHosts().Host(hkVKSite);
+    slow.PathPrefix = "/gsearch.php";
+    slow.DelayMs = 1500;
+    Services->AddFault(slow);
+    Search(FirstArtist());
+    ASSERT_TRUE(WaitFor([&] { return Find<QPushButton>("StopButton")->isVisible(); }));
+    Find<QPushButton>("StopButton")->click();
+    EXPECT_EQ(Form->StatusText(), "Поиск прерван.");
+    EXPECT_TRUE(Find<QToolButton>("SearchButton")->isVisible());
+    EXPECT_FALSE(Find<QPushButton>("StopButton")->isVisible());
+    EXPECT_EQ(Form->VClient()->SearchThread(), nullptr);
+}
+
+TEST_F(MainWindow, APastedSearchPageFetchesThePageOfItsOffset) {
+    struct {
+        QString Suffix;
+        QString Offset;
+    } cases[] = {{"&offset=150", "200"}, {"&offset=250", "200"}, {"&offset=50", "0"}, {"", "0"}};
+    const QString site = "http://" + ServiceHosts().Host(hkVKSite);
+    for (const auto& c : cases) {
+        Services->ClearRequests();
+        const QString query = FirstArtist();
+        Search(site + "/gsearch.php?section=audio&c[q]=" + QUrl::toPercentEncoding(query) +
+               "&c[section]=audio" + c.Suffix);
+        EXPECT_EQ(Form->StatusText(), "Поиск завершен.");
+        std::vector<QString> offsets;
+        for (const auto& r : Services->RequestsTo(ServiceHosts().Host(hkVKSite)))
+            if (r.Path == "/gsearch.php") {
+                offsets.push_back(r.Param("offset"));
+                EXPECT_EQ(r.Param("c[q]"), query);
+            }
+        ASSERT_EQ(offsets.size(), 1u) << c.Suffix.toStdString();
+        EXPECT_EQ(offsets[0], c.Offset) << c.Suffix.toStdString();
+    }
+    EXPECT_GT(Find<TVirtualButtonTree>("AudioTree")->model()->rowCount(), 0);
+    EXPECT_TRUE(History().isEmpty());
+}
+
+TEST_F(MainWindow, HeaderClicksSortAscendingThenDescending) {
+    const QString query = FirstArtist();
+    Search(query);
+    ASSERT_TRUE(WaitSearchEnd(query));
+    auto* tree = Find<TVirtualButtonTree>("AudioTree");
+    auto click = [tree](int column) {
+        QHeaderView* header = tree->header();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    auto sorted = [](const QStringList& texts, bool ascending) {
+        for (int i = 1; i < texts.size(); ++i) {
+            const int c = QString::localeAwareCompare(texts[i - 1], texts[i]);
+            if (ascending ? c > 0 : c < 0)
+                return false;
+        }
+        return true;
+    };
+    click(2);
+    EXPECT_TRUE(sorted(Column(tree->model(), 2), true));
+    click(2);
+    EXPECT_TRUE(sorted(Column(tree->model(), 2), false));
+    click(3); // the file count sorts as a number
+    QList<int> counts;
+    for (const QString& s : Column(tree->model(), 3))
+        counts << s.toInt();
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+}
+
+TEST_F(MainWindow, ClearingIsRefusedDuringASearchAndHidesTheResultsAfter) {
+    standin::TFault slow;
+    slow.Host = ServiceHosts().Host(hkVKSite);
+    slow.PathPrefix = "/gsearch.php";
+    slow.Times = 1;
+    slow.DelayMs = 800;
+    Services->AddFault(slow);
+    const QString query = FirstArtist();
+    Search(query);
+    ASSERT_TRUE(WaitFor([&] { return Form->VClient()->SearchThread() != nullptr; }));
+    Form->actSearchResultClearExecute();
+    EXPECT_EQ(Messages(), QStringList{"Очистка не доступна во время поиска"});
+    ASSERT_TRUE(WaitSearchEnd(query));
+    Form->actSearchResultClearExecute();
+    EXPECT_EQ(Find<TVirtualButtonTree>("AudioTree")->model()->rowCount(), 0);
+    EXPECT_FALSE(Find<QStackedWidget>("ResultPanel")->isVisible());
+    EXPECT_TRUE(Find<QToolButton>("AdvGlowButton8")->isVisible());
+    EXPECT_EQ(Find<QToolButton>("AdvGlowButton8")->toolTip(), "Показать результаты поиска");
+}
+
+TEST_F(MainWindow, DownloadButtonSkipsTracksWithTasksButTheDoubleClickDoesNot) {
+    const QString query = FirstArtist();
+    Search(query);
+    ASSERT_TRUE(WaitSearchEnd(query));
+    auto* tree = Find<TVirtualButtonTree>("AudioTree");
+    tree->setCurrentIndex(tree->model()->index(0, 1));
+    tree->selectionModel()->select(tree->currentIndex(),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    Form->AudioTreeClick();
+    EXPECT_TRUE(Find<QLabel>("AuthorInfo")->isVisible());
+    EXPECT_EQ(Find<QLabel>("AuthorInfo")->text(), tree->model()->index(0, 1).data().toString());
+    EXPECT_TRUE(Find<QPushButton>("AddMusicToDownload")->isEnabled());
+
+    Find<QPushButton>("AddMusicToDownload")->click();
+    EXPECT_EQ(DownloadQueue().Count(), 1);
+    EXPECT_TRUE(DownloadQueue().At(0)->LocalPath().startsWith(Options->AudioPath));
+    Find<QPushButton>("AddMusicToDownload")->click();
+    EXPECT_EQ(DownloadQueue().Count(), 1);
+    WaitFor([&] { return Form->VClient()->TrackAt(0)->BitrateState() != bsProbing; });
+    Form->AudioTreeDblClick();
+    EXPECT_EQ(DownloadQueue().Count(), 2);
+}
+
+TEST_F(MainWindow, MediaCommandsPutTheListAddressIntoTheSearch) {
+    ScriptedDialogs().AnswerText("");
+    Form->actAudioByIdExecute();
+    EXPECT_TRUE(SearchText()->currentText().isEmpty());
+    ASSERT_EQ(ScriptedDialogs().Asked().size(), 1u);
+    EXPECT_EQ(ScriptedDialogs().Asked()[0].Caption, "Аудио по ID");
+    EXPECT_EQ(ScriptedDialogs().Asked()[0].Text, "Пожалуйста, введите ID человека");
+
+    ScriptedDialogs().AnswerModal([](QVariantMap& data) {
+        data["Id"] = 4242;
+        return int(mrOk);
+    });
+    Form->actFriendsVideoExecute();
+    EXPECT_EQ(SearchText()->currentText(), TVKApi::UserVideoAddress("4242"));
+
+    const int friendId = standin::TDemoCatalogue::Instance().Friends().front().Id;
+    ScriptedDialogs().AnswerText(QString::number(friendId));
+    Form->actAudioByIdExecute();
+    EXPECT_EQ(SearchText()->currentText(), TVKApi::UserAudioAddress(QString::number(friendId)));
+    EXPECT_TRUE(
+        WaitFor([&] { return Find<TVirtualButtonTree>("AudioTree")->model()->rowCount() > 0; }, 20000));
+}
+
+TEST_F(MainWindow, MinimisingWithoutATrayNeverHidesTheWindow) {
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+    Options->MinToTray = true;
+    Form->showMinimized();
+    QApplication::processEvents();
+    Form->ApplicationMinimize();
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_FALSE(Find<QSystemTrayIcon>("TrayIcon1")->isVisible());
+}
+
+TEST_F(MainWindow, TheLayoutComesBackWithItsClamps) {
+    Form->setGeometry(40, 30, 900, 640);
+    auto* tree = Find<TVirtualButtonTree>("AudioTree");
+    tree->setColumnWidth(1, 150);
+    tree->setColumnWidth(2, 170);
+    CloseForm();
+    {
+        QSettings s(Dir.filePath("Settings.ini"), QSettings::IniFormat);
+        EXPECT_EQ(s.value("TForm1/Show").toInt(), 0);
+        EXPECT_EQ(s.value("TForm1/Right").toInt() - s.value("TForm1/Left").toInt(), 900);
+        EXPECT_EQ(s.value("TForm1/AudioTree/1/Width").toInt(), 150);
+        EXPECT_EQ(s.value("TForm1/AudioTree/1/Name").toString(), "Исполнитель");
+        EXPECT_TRUE(s.contains("TForm1/VirtualDownloadList/0/Width"));
+        // Values the rules have to bring back into range.
+        s.setValue("TForm1/ResultPanel/Height", 150);
+        s.setValue("TForm1/AudioTree/3/Width", 0);
+        s.setValue("TForm1/AudioTree/4/Width", 5000);
+        s.remove("TForm1/Show");
+    }
+    OpenForm();
+    EXPECT_EQ(Form->geometry().size(), QSize(900, 640));
+    Form->SetResultsVisible(false, true);
+    QApplication::processEvents();
+    tree = Find<TVirtualButtonTree>("AudioTree");
+    ASSERT_TRUE(WaitFor([&] { return tree->columnWidth(3) == 3; }));
+    EXPECT_EQ(tree->columnWidth(1), 150);
+    EXPECT_EQ(tree->columnWidth(2), 170);
+    EXPECT_EQ(tree->columnWidth(4), tree->viewport()->width() - 3);
+    EXPECT_EQ(Find<QStackedWidget>("ResultPanel")->height(), 200);
+
+    Form->showMaximized();
+    QApplication::processEvents();
+    CloseForm();
+    OpenForm();
+    EXPECT_TRUE(Form->windowState() & Qt::WindowMaximized);
+    Form->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(Form->geometry().size(), QSize(900, 640)); // the bounds of the last normal close
+}
+
+TEST_F(MainWindow, HistoryIsSavedAtCloseAndLoadedAtStart) {
+    Form->youtuberu1Click(smYouTube);
+    Search("первый");
+    Search("второй");
+    CloseForm();
+    OpenForm();
+    EXPECT_EQ(History(), QStringList({"второй", "первый"}));
+}
+
+} // namespace
+} // namespace sonaris::test
