@@ -144,6 +144,18 @@ void TDLInfo::SetStatus(TDLState state, const QString& text) {
     Repaint();
 }
 
+void TDLInfo::SetActiveStatus(const QString& text) {
+    TDLState old = FState.load();
+    while (old != dsStopped && !FState.compare_exchange_weak(old, dsActive)) {
+    }
+    if (old != dsStopped && old != dsActive && Listed()) {
+        DownloadQueue().MarkChanged();
+        DownloadQueue().NotifyStateChanged(this);
+    }
+    SetStatusText(text);
+    Repaint();
+}
+
 void TDLInfo::Repaint() {
     if (Listed())
         DownloadQueue().RequestRepaint(this);
@@ -192,12 +204,17 @@ void TDLInfo::Destroy() {
     }
     // The worker's reference goes first, then its connection, so it never
     // writes into a task that is gone.
-    std::lock_guard lock(FSlot->Lock);
-    FSlot->Task.reset();
-    if (FSlot->Worker) {
-        ActiveDownloads.Remove(this);
-        FSlot->Worker->CloseConnection();
+    bool hadWorker = false;
+    {
+        std::lock_guard lock(FSlot->Lock);
+        FSlot->Task.reset();
+        hadWorker = FSlot->Worker != nullptr;
+        if (hadWorker)
+            FSlot->Worker->CloseConnection();
     }
+    // Outside the slot's lock: StopAllDownloads takes the two the other way round.
+    if (hadWorker)
+        ActiveDownloads.Remove(this);
 }
 
 } // namespace sonaris

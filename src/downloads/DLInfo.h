@@ -97,6 +97,9 @@ public:
     void SetState(TDLState state);
     // SetStatus: SetState, StatusText := text, Repaint. Any thread.
     void SetStatus(TDLState state, const QString& text);
+    // The worker's SetStatus with dsActive: a pause the user asked for in the
+    // meantime is kept (only the text changes). Any thread.
+    void SetActiveStatus(const QString& text);
     // Repaint: asks for the row to be drawn again (coalesced). Any thread.
     void Repaint();
     // Stop: asks a running worker to end its transfer at the next chunk.

@@ -70,15 +70,18 @@ void TDLItemProcess::Detach() {
     if (FDetached)
         return;
     FDetached = true;
-    std::shared_ptr<TDLInfo> restart;
+    std::shared_ptr<TDLInfo> task;
     {
         std::lock_guard lock(TaskSlot->Lock);
-        if (auto task = TaskSlot->Task.lock()) {
-            ActiveDownloads.Remove(task.get());
-            if (task->TakeRestartPending())
-                restart = task;
-        }
+        task = TaskSlot->Task.lock();
         TaskSlot->Worker = nullptr;
+    }
+    // Outside the slot's lock: StopAllDownloads takes the two the other way round.
+    std::shared_ptr<TDLInfo> restart;
+    if (task) {
+        ActiveDownloads.Remove(task.get());
+        if (task->TakeRestartPending())
+            restart = task;
     }
     ActiveJobCount.fetch_sub(1);
     if (restart)
@@ -166,7 +169,7 @@ bool TDLItemProcess::HandOffToPlugin(int pluginIndex) {
     const QString name = host->GetInfo(pluginIndex, 0);
     QString link;
     const bool alive = WithTask([&](TDLInfo& task) {
-        task.SetStatus(dsActive, QStringLiteral("Обработка \"%1\" плагином").arg(name));
+        task.SetActiveStatus(QStringLiteral("Обработка \"%1\" плагином").arg(name));
         link = task.SourceURL();
     });
     if (!alive)
@@ -190,7 +193,7 @@ bool TDLItemProcess::HandOffToPlugin(int pluginIndex) {
     WithTask([&](TDLInfo& task) {
         switch (result.Code) {
         case 0:
-            task.SetStatus(dsActive, QStringLiteral("Начинаем скачивание"));
+            task.SetActiveStatus(QStringLiteral("Начинаем скачивание"));
             break;
         case 1:
         case 2:
@@ -241,7 +244,7 @@ void TDLItemProcess::HandleWorkBegin(std::int64_t announced, std::int64_t rangeS
         ResumeOffset = 0;
     WithTask([&](TDLInfo& task) {
         LastTime = std::chrono::steady_clock::now();
-        task.SetStatus(dsActive, QStringLiteral("Начинаем скачивание"));
+        task.SetActiveStatus(QStringLiteral("Начинаем скачивание"));
         task.SetSize(announced > 0 ? announced + rangeStart : 0);
         task.Repaint();
     });
