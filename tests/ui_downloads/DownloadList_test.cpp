@@ -5,6 +5,7 @@
 #include "core/Options.h"
 #include "downloads/DownloadQueue.h"
 #include "support/TestSeams.h"
+#include "ui/WidgetDialogs.h"
 #include "ui/downloads/DownloadListFrame.h"
 #include "ui/downloads/DownloadListModel.h"
 #include "ui/downloads/DownloadTree.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -180,7 +182,30 @@ TEST_F(DownloadListTest, ActionsShownForTheFocusedTask) {
     EXPECT_FALSE(FFrame->actDelWithFile->isEnabled());
     EXPECT_FALSE(FFrame->actMoveFile->isVisible());
     EXPECT_TRUE(FFrame->actDelAllDone->isEnabled());
+}
+
+TEST_F(DownloadListTest, AddOpensTheAddDownloadWindowOnceItIsThere) {
+    // Nothing to open yet: the add action and its button wait for the window.
+    RegisterForm("NewDLFrm", {});
+    FFrame->hide();
+    FFrame->show();
+    EXPECT_FALSE(FFrame->actAddDownload->isEnabled());
+    EXPECT_FALSE(FFrame->DLAddBtn->isEnabled());
+
+    RegisterForm("NewDLFrm", [](QWidget*, QVariantMap&) { return int(mrOk); });
+    FFrame->hide();
+    FFrame->show();
     EXPECT_TRUE(FFrame->actAddDownload->isEnabled());
+    QTest::mouseClick(FFrame->DLAddBtn, Qt::LeftButton);
+    ASSERT_EQ(ScriptedDialogs().Asked().size(), 1u);
+    EXPECT_EQ(ScriptedDialogs().Asked()[0].Text, "NewDLFrm");
+    RegisterForm("NewDLFrm", {});
+
+    // The support button opens the support page.
+    QTest::mouseClick(FFrame->ToolButton1, Qt::LeftButton);
+    ASSERT_EQ(RecordingShell().Calls.size(), 1u);
+    EXPECT_EQ(RecordingShell().Calls[0].Kind, "OpenUrl");
+    EXPECT_TRUE(RecordingShell().Calls[0].Target.contains("/mail.php?act=write&to="));
 }
 
 TEST_F(DownloadListTest, PopupMenuOrderAndShortcuts) {
@@ -218,7 +243,7 @@ TEST_F(DownloadListTest, DeleteKeepsFilesUnlessShiftIsHeld) {
 
     // The action "with file" deletes it whatever the keyboard says.
     Focus(0);
-    QTest::mouseClick(FFrame->DLAddBtn, Qt::LeftButton, Qt::NoModifier); // Shift released
+    QTest::mouseClick(FFrame->DLBar, Qt::LeftButton, Qt::NoModifier); // Shift released
     FFrame->actDelWithFile->trigger();
     EXPECT_EQ(DownloadQueue().Count(), 0);
     EXPECT_FALSE(QFileInfo::exists(pathC));

@@ -6,12 +6,14 @@
 #include "core/TextUtils.h"
 #include "downloads/DownloadQueue.h"
 #include "downloads/Scheduler.h"
+#include "ui/WidgetDialogs.h"
 #include "ui/bitrate/BitrateForm.h"
 #include "ui/controls/Pictures.h"
 #include "ui/downloads/DownloadImages.h"
 #include "ui/downloads/DownloadListModel.h"
 #include "ui/downloads/DownloadTree.h"
 #include "ui/downloads/ProgressPainter.h"
+#include "ui/main/SiteLinks.h"
 #include "ui/options/OptionsForm.h"
 #include "ui/popup/PopupForm.h"
 
@@ -47,6 +49,9 @@ bool IsMp3(const QString& path) {
     const int dot = path.lastIndexOf('.');
     return dot >= 0 && path.mid(dot) == QLatin1String(".mp3");
 }
+
+// The add-download window, "Добавьте ссылку на закачку".
+const QString kAddDownloadForm = QStringLiteral("NewDLFrm");
 
 QString ThreadCountCaption() {
     return QStringLiteral("Потоков (%1)").arg(AppOptions().LimitThreads);
@@ -100,6 +105,12 @@ TDownloadListFrame::TDownloadListFrame(QWidget* parent) : QWidget(parent) {
 
 TDownloadListFrame::~TDownloadListFrame() = default;
 
+void TDownloadListFrame::showEvent(QShowEvent* event) {
+    // Windows registered after this frame was made count from the first showing.
+    UpdateActions();
+    QWidget::showEvent(event);
+}
+
 void TDownloadListFrame::CreateActions() {
     auto make = [this](QAction*& action, const char* name, const QString& caption,
                        const QKeySequence& shortcut = QKeySequence()) {
@@ -128,10 +139,7 @@ void TDownloadListFrame::CreateActions() {
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     make(actMoveFile, "actMoveFile", "Переместить в...");
 
-    connect(actAddDownload, &QAction::triggered, this, [this] {
-        if (OnAddDownload)
-            OnAddDownload();
-    });
+    connect(actAddDownload, &QAction::triggered, this, &TDownloadListFrame::actAddDownloadExecute);
     connect(actStartTask, &QAction::triggered, this, &TDownloadListFrame::actStartTaskExecute);
     connect(actPlayTask, &QAction::triggered, this, &TDownloadListFrame::actPlayTaskExecute);
     connect(actPlayWithCadenzor, &QAction::triggered, this, &TDownloadListFrame::actPlayWithCadenzorExecute);
@@ -222,10 +230,7 @@ void TDownloadListFrame::CreateToolbar() {
     connect(DLStartAllBtn, &QToolButton::clicked, this, &TDownloadListFrame::DLStartAllBtnClick);
     connect(DLCntBtn, &QToolButton::clicked, this, &TDownloadListFrame::DLCntBtnClick);
     connect(btnOpenFolder, &QToolButton::clicked, this, &TDownloadListFrame::actOpenFileDirExecute);
-    connect(ToolButton1, &QToolButton::clicked, this, [this] {
-        if (OnSupport)
-            OnSupport();
-    });
+    connect(ToolButton1, &QToolButton::clicked, this, [] { Shell().OpenUrl(SupportPageUrl()); });
 }
 
 void TDownloadListFrame::CreateList() {
@@ -387,6 +392,10 @@ void TDownloadListFrame::UpdateActions() {
     const bool mp3 = focused && IsMp3(path);
     actPlayTask->setVisible(mp3 && task->State() == dsActive);
     actPlayWithCadenzor->setVisible(mp3);
+    actPlayWithCadenzor->setEnabled(bool(OnPlayWithCadenzor));
+    // The add-download window is the engine's to register; until it is there is nothing to open.
+    actAddDownload->setEnabled(bool(RegisteredForm(kAddDownloadForm)));
+    DLAddBtn->setEnabled(actAddDownload->isEnabled());
     actPlayInWinAmp->setVisible(mp3);
     actDelDownload->setEnabled(focused);
     actDelWithFile->setEnabled(focused);
@@ -394,6 +403,11 @@ void TDownloadListFrame::UpdateActions() {
     actCopyLink->setEnabled(focused);
     actCopyLinkWithName->setEnabled(focused);
     actMoveFile->setVisible(exists && task->State() == dsDone);
+}
+
+void TDownloadListFrame::actAddDownloadExecute() {
+    QVariantMap data;
+    Dialogs().ShowModal(kAddDownloadForm, data);
 }
 
 void TDownloadListFrame::actStartTaskExecute() {

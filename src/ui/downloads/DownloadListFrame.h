@@ -49,10 +49,8 @@ public:
     // The two toolbar toggles of the "Вид" menu.
     QList<QAction*> ViewMenuActions() const;
 
-    // Filled in by the main window: the add-download dialog, the support page
-    // and the pre-listen that follows a task.
-    std::function<void()> OnAddDownload;
-    std::function<void()> OnSupport;
+    // The pre-listen that follows a task, filled in by the player; "Прослушать
+    // через Cadenzor" is disabled until it is.
     std::function<void(const std::shared_ptr<TDLInfo>&)> OnPlayWithCadenzor;
 
     // Controls, by form name.
@@ -92,6 +90,7 @@ public:
     // Handlers (public so the main window's menu and tests reach the same code).
     void actStartTaskUpdate();
     void actStartTaskExecute();
+    void actAddDownloadExecute();
     void DLStartAllBtnClick();
     void actStartAllExecute();
     void actStopAllExecute();
@@ -110,6 +109,9 @@ public:
     void VirtualDownloadListDblClick(const QModelIndex& index);
     // Retry button of an error row and the double click share this.
     void RestartOrOpen(const std::shared_ptr<TDLInfo>& task);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateActions();
