@@ -4,9 +4,13 @@
 #include "core/UiBridge.h"
 #include "support/TestSeams.h"
 
+#include <QStandardPaths>
+
 namespace sonaris::test {
 
 void InstallTestSeams() {
+    // Keep tests away from the user's real data, settings and download folders.
+    QStandardPaths::setTestModeEnabled(true);
     SetUiBridge(CreateQtUiBridge());
     SetDialogs(std::make_unique<TScriptedDialogs>());
     SetShell(std::make_unique<TRecordingShell>());
