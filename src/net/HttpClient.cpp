@@ -281,6 +281,8 @@ THttpResponse THttpClient::Perform(TMethod method, const QString& url, const QBy
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, run.ErrorText);
+    // As the curl tool reads: fewer, larger chunks for long bodies.
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 102400L);
 
     switch (method) {
     case TMethod::Get:
