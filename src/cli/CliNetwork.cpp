@@ -30,7 +30,7 @@ void ApplyNetworkOptions(TCliContext& Ctx) {
     // data folder is never touched; an explicit --data still wins.
     if (Ctx.DataDir.isEmpty()) {
         Ctx.DataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                      QStringLiteral("/Sonaris/Demo");
+                      QStringLiteral("/Sonaris-Demo");
         if (!QDir().mkpath(Ctx.DataDir))
             throw ESonarisError(QStringLiteral("Не удалось создать папку демонстрации %1")
                                     .arg(QDir::toNativeSeparators(Ctx.DataDir)));
