@@ -88,6 +88,28 @@ TEST_F(DownloadListTest, ColumnsShowNameSizePercentAndStatus) {
     EXPECT_FALSE(model.index(1, 0).data(Qt::DecorationRole).value<QPixmap>().isNull());
 }
 
+TEST_F(DownloadListTest, ProgressColumnDrawsABarByStateUpToThePercentage) {
+    auto queued = AddTask("queued.mp3", dsQueued);
+    auto probing = AddTask("probing.mp3", dsBitrateWait);
+    auto failed = AddTask("failed.mp3", dsError);
+    for (const auto& task : {queued, probing, failed}) {
+        task->SetSize(1000);
+        task->SetPercent(50);
+    }
+    WaitFor([] { return false; }, 50);
+    QTreeView* tree = FFrame->VirtualDownloadList;
+    const QImage shot = tree->viewport()->grab().toImage();
+    auto at = [&](int row, double across) {
+        const QRect cell = tree->visualRect(FFrame->Model()->index(row, 2));
+        return shot.pixelColor(cell.left() + int(cell.width() * across), cell.center().y());
+    };
+    const QColor blue = at(0, 0.2), green = at(1, 0.2);
+    EXPECT_GT(blue.blue(), blue.red()) << "ordinary tasks: the blue bar";
+    EXPECT_GT(green.green(), green.blue()) << "choosing the bitrate: the green bar";
+    EXPECT_GT(at(0, 0.8).lightness(), blue.lightness()) << "the bar stops at the percentage";
+    EXPECT_EQ(at(2, 0.2), QColor(254, 233, 234)) << "a failed row has no bar";
+}
+
 TEST_F(DownloadListTest, StartActionAndButtonFollowTheFocusedTask) {
     struct TCase {
         TDLState State;

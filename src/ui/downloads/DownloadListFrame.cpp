@@ -211,7 +211,9 @@ void TDownloadListFrame::CreateToolbar() {
         b->setText(caption);
         b->setToolTip(hint);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setFixedSize(66, 52);
+        // 66 x 52, wider only where a caption would not fit the font in use.
+        b->setMinimumSize(66, 52);
+        b->setFixedHeight(52);
         b->setAutoRaise(true);
         SetImage(b, image);
         return DLBar->addWidget(b);

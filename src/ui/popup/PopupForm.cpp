@@ -60,6 +60,7 @@ TPopupFrm::TPopupFrm() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Q
     RVfade->setObjectName("RVfade");
     RVfade->setTextFormat(Qt::RichText);
     RVfade->setFont(Tahoma(13));
+    RVfade->setIndent(6);
     RVfade->setStyleSheet(
         "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e6f0fb);");
 
