@@ -151,6 +151,24 @@ TEST_F(DownloadTransfersTest, PausedTransfersKeepTheirLengthAndResumeFromIt) {
     EXPECT_EQ(ReadFile(task->LocalPath()), standin::FileBytes(0, size));
 }
 
+TEST_F(DownloadTransfersTest, RetryButtonOfAFailedRowStartsItAgain) {
+    auto failed = TDLInfo::AddDownload(FileUrl("/gen/50000/r.bin"), Dir() + "r.bin", dsError);
+    failed->SetStatusText("Файл не найден");
+    auto done = TDLInfo::AddDownload(FileUrl("/gen/10/d.bin"), Dir() + "d.bin", dsDone);
+    QTreeView* tree = FFrame->VirtualDownloadList;
+    auto clickProgress = [&](int row) {
+        const QPoint at = tree->visualRect(FFrame->Model()->index(row, 2)).center();
+        QTest::mouseMove(tree->viewport(), at);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    clickProgress(1); // a finished row has no button there
+    EXPECT_TRUE(RecordingShell().Calls.empty());
+    clickProgress(0);
+    ASSERT_TRUE(WaitFor([&] { return failed->State() == dsDone; }, 10000));
+    EXPECT_EQ(QFileInfo(failed->LocalPath()).size(), 50000);
+    EXPECT_FALSE(AppOptions().DownloadsRunning) << "the queue itself stays paused";
+}
+
 TEST_F(DownloadTransfersTest, TenFullSpeedTransfersRepaintEachRowAtMostTenTimesASecond) {
     AppOptions().LimitThreads = 10;
     const qint64 size = 24 * 1024 * 1024;
