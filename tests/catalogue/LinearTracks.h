@@ -14,6 +14,8 @@ public:
     void Add(const QString& s);
     QString MostFrequent() const;
     const QString& First() const { return FStrings.front(); }
+    const QStringList& Strings() const { return FStrings; }
+    const std::vector<int>& Counts() const { return FCounts; }
 
 private:
     mutable QString FCache;
@@ -47,6 +49,8 @@ public:
     void Delete(int index);
     int Count() const { return int(FTracks.size()); }
     TPlainTrack& At(int index) { return *FTracks.at(index); }
+    int AuthorCount() const { return int(FAuthors.size()); }
+    const TPlainAuthor& Author(int index) const { return *FAuthors.at(index); }
 
 private:
     int FindOrAddAuthor(const QString& name);

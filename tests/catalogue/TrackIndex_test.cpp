@@ -65,6 +65,27 @@ void ExpectSameTrack(const TTrackList& indexed, test::TLinearTracks& plain, int 
     ASSERT_EQ(indexed.At(i)->FileCount(), plain.At(i).Files) << when << " track " << i;
 }
 
+void ExpectSameTally(const TStringsCount& tally, const test::TPlainTally& plain) {
+    ASSERT_EQ(tally.Count(), plain.Strings().size());
+    for (int i = 0; i < tally.Count(); ++i) {
+        ASSERT_EQ(tally.Strings(i), plain.Strings()[i]);
+        ASSERT_EQ(tally.Counts(i), plain.Counts()[i]);
+    }
+    ASSERT_EQ(tally.MostFrequent(), plain.MostFrequent());
+}
+
+// Every artist and title in the same order with the same counts.
+void ExpectSameCatalogue(const TAudioList& catalogue, const test::TLinearTracks& plain) {
+    ASSERT_EQ(catalogue.AuthorCount(), plain.AuthorCount());
+    for (int a = 0; a < catalogue.AuthorCount(); ++a) {
+        const TAuthorInfo& author = catalogue.Author(a);
+        ExpectSameTally(author.Names(), plain.Author(a).Names);
+        ASSERT_EQ(size_t(author.TitleCount()), plain.Author(a).Titles.size());
+        for (int t = 0; t < author.TitleCount(); ++t)
+            ExpectSameTally(author.Title(t), *plain.Author(a).Titles[t]);
+    }
+}
+
 void RunComparison(unsigned seed, bool randomNames, int steps) {
     std::mt19937 rng(seed);
     TPicker artists(kArtists, rng);
@@ -127,6 +148,7 @@ void RunComparison(unsigned seed, bool randomNames, int steps) {
     ASSERT_EQ(indexed.Count(), plain.Count());
     for (int i = 0; i < indexed.Count(); ++i)
         ExpectSameTrack(indexed, plain, i, "at the end of seed " + std::to_string(seed));
+    ExpectSameCatalogue(indexed.Catalogue(), plain);
 }
 
 TEST(TrackIndex, MatchesTheWalkOverTracksForNamedVariants) {
