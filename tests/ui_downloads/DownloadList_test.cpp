@@ -9,10 +9,12 @@
 #include "ui/downloads/DownloadListFrame.h"
 #include "ui/downloads/DownloadListModel.h"
 #include "ui/downloads/DownloadTree.h"
+#include "ui/options/OptionsForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -419,8 +421,13 @@ TEST_F(DownloadListTest, ThreadCountMenuMarksExactlyTheLimit) {
     EXPECT_EQ(marked(), QStringList({"3"}));
     EXPECT_EQ(FFrame->DLCntBtn->text(), "Потоков (3)");
 
-    // Changed elsewhere (the options window), then the menu is opened.
-    AppOptions().LimitThreads = 7;
+    // Changed in the options window, then the menu is opened.
+    {
+        TOptionsFrm options;
+        options.cbbLimitThreads->setCurrentIndex(6);
+        options.Button3Click();
+    }
+    EXPECT_EQ(AppOptions().LimitThreads, 7);
     FFrame->DLCntBtnClick();
     EXPECT_EQ(marked(), QStringList({"7"}));
     EXPECT_EQ(FFrame->DLCntBtn->text(), "Потоков (7)");
