@@ -292,6 +292,8 @@ THttpResponse THttpClient::Perform(TMethod method, const QString& url, const QBy
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
         break;
     case TMethod::Post:
+        // A HEAD before on this handle would otherwise turn the post into one.
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 0L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody.size()));
         curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody.constData());
         break;

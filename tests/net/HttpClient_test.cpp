@@ -48,6 +48,17 @@ TEST_F(HttpClient, FormPostsGoOutAsHttp10WithTheFormType) {
     auto oneOff = CreateHttpClient(true);
     oneOff->PostForm("http://site.test/", {"q=a b&c"});
     EXPECT_EQ(LastRequest().Body, "q=a+b%26c");
+
+    // One handle serves every kind in turn.
+    Server.ClearRequests();
+    oneOff->Head("http://site.test/");
+    oneOff->PostForm("http://site.test/", {"a=1"});
+    oneOff->Get("http://site.test/");
+    oneOff->PostForm("http://site.test/", {"a=2"});
+    QStringList methods;
+    for (const auto& r : Server.Requests())
+        methods << r.Method + " " + r.Version;
+    EXPECT_EQ(methods, QStringList({"HEAD HTTP/1.1", "POST HTTP/1.0", "GET HTTP/1.1", "POST HTTP/1.0"}));
 }
 
 TEST_F(HttpClient, CustomHeaderStaysUntilCleared) {
