@@ -4,6 +4,7 @@
 #include "core/TextUtils.h"
 #include "net/CurlGlobal.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <curl/curl.h>
@@ -41,6 +42,26 @@ private:
 
 bool IsSuccess(int status) {
     return status >= 200 && status <= 299;
+}
+
+QString SocketErrorText(CURLcode result, int osError, const QString& curlText) {
+    if (result == CURLE_COULDNT_RESOLVE_HOST || result == CURLE_COULDNT_RESOLVE_PROXY)
+        return QStringLiteral("Не удалось найти сервер (%1)").arg(curlText);
+    switch (osError) {
+    case ECONNREFUSED:
+        return QStringLiteral("Соединение отклонено");
+    case ECONNRESET:
+        return QStringLiteral("Соединение сброшено сервером");
+    case ETIMEDOUT:
+        return QStringLiteral("Превышено время ожидания соединения");
+    case ENETUNREACH:
+    case EHOSTUNREACH:
+        return QStringLiteral("Сервер недоступен");
+    case 0:
+        return curlText;
+    default:
+        return QString::fromLocal8Bit(std::strerror(osError));
+    }
 }
 
 } // namespace
@@ -421,8 +442,7 @@ THttpResponse THttpClient::Perform(TMethod method, const QString& url, const QBy
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
         curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osError);
-        throw ESocketError(int(osError),
-                           osError ? QString::fromLocal8Bit(std::strerror(int(osError))) : curlText);
+        throw ESocketError(int(osError), SocketErrorText(result, int(osError), curlText));
     case CURLE_PARTIAL_FILE:
         throw EHttpError(QStringLiteral("Соединение закрыто до конца ответа"));
     case CURLE_GOT_NOTHING:

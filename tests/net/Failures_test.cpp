@@ -89,6 +89,7 @@ TEST_F(Failures, EachKindIsToldApart) {
         EXPECT_LT(timer.elapsed(), 2500) << c.Url.toStdString();
         if (c.Kind == "socket") {
             EXPECT_EQ(o.Code, ECONNREFUSED);
+            EXPECT_EQ(o.Message, "Соединение отклонено");
         }
         if (c.Status == 404) {
             EXPECT_EQ(o.Message, "HTTP/1.1 404 Not Found");
