@@ -3,10 +3,10 @@
 #include "catalogue/BitrateProbe.h"
 #include "catalogue/VKAudio.h"
 #include "cli/CliCommand.h"
+#include "cli/CliSiteLogin.h"
 #include "cli/QueueRunner.h"
 #include "cli/TerminalDialogs.h"
 #include "core/Options.h"
-#include "standin/demo/DemoCatalogue.h"
 #include "vk/VKApi.h"
 
 #include <QEventLoop>
@@ -111,23 +111,15 @@ int Run(TCliContext& ctx) {
     options.BitrateFileCount = TakeNumber(args, QStringLiteral("--files"), 1, options.BitrateFileCount);
     if (TakeFlag(args, QStringLiteral("--auto")))
         options.AutoBitrate = true;
+    const QString email = TakeOption(args, QStringLiteral("--login"));
     ExpectWords(args, 1, -1);
     const QString query = args.join(QLatin1Char(' '));
-
-    if (ctx.Demo && options.VKLogin.isEmpty()) {
-        const auto& account = standin::TDemoCatalogue::Instance().Account();
-        options.VKLogin = account.Email;
-        options.VKPass = account.Password;
-    }
     SetDialogs(std::make_unique<TGetDialogs>());
 
     TVKApi api;
     QEventLoop loop;
     api.OnAfterSearch = [&] { loop.quit(); };
-    if (!api.EnsureLoggedIn()) {
-        CliError(QStringLiteral("Вход на сайт не выполнен."));
-        return ecFailure;
-    }
+    LogInToSite(api, ctx, email);
     api.StartAudioSearch(query, false);
     if (api.SearchThread())
         loop.exec();
@@ -151,10 +143,10 @@ int Run(TCliContext& ctx) {
     return code;
 }
 
-[[maybe_unused]] const bool registered =
-    RegisterCliCommand({QStringLiteral("get"),
-                        QStringLiteral("найти трек, выбрать файл по битрейту и скачать его в папку музыки"),
-                        QStringLiteral("get ЗАПРОС [--bitrate N] [--files N] [--auto]"), &Run});
+[[maybe_unused]] const bool registered = RegisterCliCommand(
+    {QStringLiteral("get"),
+     QStringLiteral("найти трек, выбрать файл по битрейту и скачать его в папку музыки"),
+     QStringLiteral("get ЗАПРОС [--bitrate N] [--files N] [--auto] [--login EMAIL]"), &Run});
 
 } // namespace
 } // namespace sonaris::cli
