@@ -1,7 +1,9 @@
 #include "net/HttpClient.h"
 
+#include "core/Options.h"
 #include "core/ServiceHosts.h"
 #include "core/TextUtils.h"
+#include "core/UiBridge.h"
 #include "net/CurlGlobal.h"
 
 #include <cerrno>
@@ -92,6 +94,19 @@ TProxyRule CurrentProxyRule() {
         source = ProxySource();
     }
     return source ? source() : TProxyRule{};
+}
+
+void UseSettingsProxyRule() {
+    auto copy = std::make_shared<std::pair<std::mutex, TProxyRule>>();
+    SetProxyRuleSource([copy] {
+        std::lock_guard lock(copy->first);
+        if (UiBridge().IsUiThread()) {
+            const TOptions& o = AppOptions();
+            copy->second = TProxyRule{o.UseProxy, o.ProxyHost, o.ProxyPort};
+        }
+        return copy->second;
+    });
+    CurrentProxyRule(); // the first copy, when called on the user-interface thread
 }
 
 // The state of one request while libcurl runs it.

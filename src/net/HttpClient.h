@@ -55,6 +55,12 @@ struct TProxyRule {
 // when they are made. Without a source every client connects directly.
 void SetProxyRuleSource(std::function<TProxyRule()> source);
 TProxyRule CurrentProxyRule();
+// The source the programs use: the settings' UseProxy, ProxyHost and
+// ProxyPort, read on the user-interface thread (which keeps a copy) and taken
+// from that copy on other threads, so no worker reads the settings while the
+// options window writes them. Call it on the user-interface thread once the
+// settings are loaded; needs the UI bridge.
+void UseSettingsProxyRule();
 
 // Receives the final answer's body as it arrives instead of memory (downloads,
 // files). Begin runs once the final answer's headers are in and its status is
