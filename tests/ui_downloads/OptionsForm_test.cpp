@@ -66,6 +66,13 @@ TEST_F(OptionsFormTest, OkWithoutChangesKeepsEverySetting) {
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(Snapshot(), before);
     EXPECT_TRUE(FSignals->Played.empty()) << "filling the window plays nothing";
+
+    // A template holding one of the words literally survives too.
+    AppOptions().AudioFormat = "%0:s\\%1:s (авторская запись).mp3";
+    TOptionsFrm literal;
+    EXPECT_EQ(literal.lblAudioFormat->text(), "Папка аудио\\Сплин\\Моё сердце (авторская запись).mp3");
+    literal.Button3Click();
+    EXPECT_EQ(AppOptions().AudioFormat, "%0:s\\%1:s (авторская запись).mp3");
 }
 
 TEST_F(OptionsFormTest, ApplyCopiesTheControlsAndCancelDoesNot) {

@@ -277,7 +277,9 @@ void TOptionsFrm::FillControls() {
     chkAutoBitrate->setChecked(o.AutoBitrate);
     cbbNeedBitrate->setEditText(QString::number(o.NeedBitrate));
     cbbBitrateFileCount->setEditText(QString::number(o.BitrateFileCount));
-    edtAudioFormat->setText(TemplateToWords(o.AudioFormat.isEmpty() ? kDefaultFormat : o.AudioFormat));
+    FFilledFormat = o.AudioFormat.isEmpty() ? kDefaultFormat : o.AudioFormat;
+    FFilledFormatText = TemplateToWords(FFilledFormat);
+    edtAudioFormat->setText(FFilledFormatText);
     edtAudioFormatChange();
     chkUseProxy->setChecked(o.UseProxy);
     edtProxyHost->setText(o.ProxyHost);
@@ -290,6 +292,11 @@ void TOptionsFrm::SelectPage(int n) {
         return;
     PageControl1->setCurrentIndex(n);
     VirtualButtonTree2->setCurrentRow(n);
+}
+
+QString TOptionsFrm::TemplateFromBox() const {
+    const QString text = edtAudioFormat->text();
+    return text == FFilledFormatText ? FFilledFormat : WordsToTemplate(text);
 }
 
 void TOptionsFrm::ShowPortableCaption() {
@@ -316,7 +323,7 @@ bool TOptionsFrm::ApplyControls() {
         return refuse(0, cbbLimitThreads, "Количество одновременных закачек: выберите число от 1 до 10.");
     if (chkUseProxy->isChecked() && !ReadInt(edtProxyPort->text(), 1, 65535, port))
         return refuse(3, edtProxyPort, "Порт прокси: введите целое число от 1 до 65535.");
-    const QString format = WordsToTemplate(edtAudioFormat->text());
+    const QString format = TemplateFromBox();
     try {
         FormatText(format, {"a", "b", "c"});
     } catch (const ESonarisError& e) {
@@ -361,7 +368,7 @@ void TOptionsFrm::advSoundVolumeChange() {
 void TOptionsFrm::edtAudioFormatChange() {
     QString preview;
     try {
-        preview = FormatText(WordsToTemplate(edtAudioFormat->text()), {"Сплин", "Моё сердце", "битрейт"});
+        preview = FormatText(TemplateFromBox(), {"Сплин", "Моё сердце", "битрейт"});
     } catch (const ESonarisError& e) {
         lblAudioFormat->setText(e.Message());
         return;

@@ -79,7 +79,14 @@ public:
 
 private:
     void ShowPortableCaption();
+    // The template the box stands for: the words turned back into placeholders,
+    // or, while the box still shows what it was filled with, the template itself,
+    // so a title word typed into the template literally survives an unchanged Ok.
+    QString TemplateFromBox() const;
+
     bool FFilling = false;
+    QString FFilledFormat;
+    QString FFilledFormatText;
 };
 
 // The template with words for its placeholders, and back (words in any letter case).
