@@ -3,6 +3,7 @@
 #include "core/Regex.h"
 #include "core/TextUtils.h"
 
+#include <QStringBuilder>
 #include <limits>
 
 namespace sonaris {
@@ -145,8 +146,8 @@ TVKSearchPage ParseSearchPage(const QString& text, const QString& siteDomain) {
         }
         entry.Artist = HtmlDecode(m.Group(5).trimmed());
         entry.Title = HtmlDecode(m.Group(6).trimmed());
-        entry.URL = QStringLiteral("http://cs") + m.Group(1) + u'.' + siteDomain + QStringLiteral("/u") +
-                    m.Group(2) + QStringLiteral("/audio/") + m.Group(3) + QStringLiteral(".mp3");
+        entry.URL = u"http://cs" % m.Group(1) % u'.' % siteDomain % u"/u" % m.Group(2) % u"/audio/" %
+                    m.Group(3) % u".mp3";
         page.Entries.push_back(std::move(entry));
         return true;
     });
