@@ -1,6 +1,5 @@
 #include "MainWindowFixture.h"
 
-#include "catalogue/VKAudio.h"
 #include "core/ServiceHosts.h"
 #include "ui/controls/VirtualButtonTree.h"
 
@@ -227,9 +226,16 @@ TEST_F(MainWindow, DownloadButtonSkipsTracksWithTasksButTheDoubleClickDoesNot) {
     EXPECT_TRUE(DownloadQueue().At(0)->LocalPath().startsWith(Options->AudioPath));
     Find<QPushButton>("AddMusicToDownload")->click();
     EXPECT_EQ(DownloadQueue().Count(), 1);
-    WaitFor([&] { return Form->VClient()->TrackAt(0)->BitrateState() != bsProbing; });
+
+    // A double click queues the focused track again once its probe is over.
+    tree->setCurrentIndex(tree->model()->index(1, 1));
     Form->AudioTreeDblClick();
-    EXPECT_EQ(DownloadQueue().Count(), 2);
+    ASSERT_EQ(DownloadQueue().Count(), 2);
+    const auto second = DownloadQueue().At(1);
+    ASSERT_TRUE(
+        WaitFor([&] { return second->State() != dsBitrateWait && second->State() != dsBitrateBusy; }, 20000));
+    Form->AudioTreeDblClick();
+    EXPECT_EQ(DownloadQueue().Count(), 3);
 }
 
 TEST_F(MainWindow, MediaCommandsPutTheListAddressIntoTheSearch) {
@@ -247,10 +253,8 @@ TEST_F(MainWindow, MediaCommandsPutTheListAddressIntoTheSearch) {
     Form->actFriendsVideoExecute();
     EXPECT_EQ(SearchText()->currentText(), TVKApi::UserVideoAddress("4242"));
 
-    const int friendId = standin::TDemoCatalogue::Instance().Friends().front().Id;
-    ScriptedDialogs().AnswerText(QString::number(friendId));
-    Form->actAudioByIdExecute();
-    EXPECT_EQ(SearchText()->currentText(), TVKApi::UserAudioAddress(QString::number(friendId)));
+    Form->actMyAudioExecute();
+    EXPECT_EQ(SearchText()->currentText(), TVKApi::OwnAudioAddress());
     EXPECT_TRUE(
         WaitFor([&] { return Find<TVirtualButtonTree>("AudioTree")->model()->rowCount() > 0; }, 20000));
 }

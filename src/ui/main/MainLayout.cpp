@@ -84,6 +84,7 @@ void TForm1::ApplyPendingColumns(QTreeView* list) {
     const auto pending = FPendingColumns.take(list->objectName());
     list->viewport()->removeEventFilter(this);
     const int clientWidth = list->viewport()->width();
+    list->header()->setMinimumSectionSize(3); // the narrowest a restored column may be
     for (auto it = pending.begin(); it != pending.end(); ++it) {
         const int width = it->Width ? *it->Width : list->columnWidth(it.key());
         list->setColumnWidth(it.key(), ClampColumnWidth(width, clientWidth));
