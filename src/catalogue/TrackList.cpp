@@ -47,9 +47,10 @@ int TTrackList::FindTrack(const QString& artist, const QString& title) const {
     return found;
 }
 
-void TTrackList::FixShown(const TVKAudio& track) {
+void TTrackList::FixShown(TVKAudio& track) const {
     track.Artist();
     track.Title();
+    Unfloat(track, true);
 }
 
 void TTrackList::FixShownUpTo(int last) const {
@@ -88,7 +89,7 @@ void TTrackList::Float(TVKAudio& track) const {
         FTitleFloating[track.FTitleTally].insert(&track);
 }
 
-void TTrackList::Unfloat(TVKAudio& track) const {
+void TTrackList::Unfloat(TVKAudio& track, bool settledOnly) const {
     auto removeFrom = [&](auto& floating, const auto* tally) {
         const auto set = floating.find(tally);
         if (set == floating.end())
@@ -97,8 +98,10 @@ void TTrackList::Unfloat(TVKAudio& track) const {
         if (set->isEmpty())
             floating.erase(set);
     };
-    removeFrom(FArtistFloating, track.FAuthor);
-    removeFrom(FTitleFloating, track.FTitleTally);
+    if (!settledOnly || !track.FArtistText.isEmpty())
+        removeFrom(FArtistFloating, track.FAuthor);
+    if (!settledOnly || !track.FTitleText.isEmpty())
+        removeFrom(FTitleFloating, track.FTitleTally);
 }
 
 // What a track shows may have changed because its texts are not cached.

@@ -65,13 +65,15 @@ private:
     void SetKey(TVKAudio& track, const QString& key) const;
     void Unkey(TVKAudio& track) const;
     void Retarget(TVKAudio& track, TAuthorInfo* author, TStringsCount* titles);
-    void Unfloat(TVKAudio& track) const;
+    // Takes the track out of the sets of the tallies it follows; with
+    // settledOnly, only for the texts that are cached now.
+    void Unfloat(TVKAudio& track, bool settledOnly = false) const;
     void Float(TVKAudio& track) const;
     void ArtistNamesChanged(const TAuthorInfo* author);
     void TitleVariantsChanged(const TStringsCount* titles);
     void Reconsider(TVKAudio& track) const;
     void FixShownUpTo(int last) const;
-    static void FixShown(const TVKAudio& track);
+    void FixShown(TVKAudio& track) const;
     void Refreshed(TVKAudio& track, const QString& oldArtist, const QString& oldTitle);
 
     TAudioList FCatalogue;
