@@ -15,9 +15,7 @@ void TVKApi::LoadFriends() {
     }
     const QString url = ServiceHosts().Root(hkVKSite) + QStringLiteral("/friends.php");
     // The header stays on the client afterwards, as the site's own page leaves it.
-    FSession->WithHttp([](THttpClient& http) {
-        http.AddCustomHeader(QStringLiteral("X-Requested-With"), QStringLiteral("XMLHttpRequest"));
-    });
+    FSession->AddRequestedWith();
     THttpResponse answer;
     QString text;
     if (FSession->Attempt3(

@@ -41,11 +41,20 @@ bool TVKSession::Attempt3(const std::function<THttpResponse(THttpClient&)>& requ
     return false;
 }
 
-QString TVKSession::PostSearch(const QStringList& form) {
-    const QString url = ServiceHosts().Root(hkVKSite) + QStringLiteral("/gsearch.php");
+void TVKSession::AddRequestedWith() {
     WithHttp([](THttpClient& http) {
+        for (const auto& header : http.CustomHeaders()) {
+            if (header.first.compare("X-Requested-With", Qt::CaseInsensitive) == 0) {
+                return;
+            }
+        }
         http.AddCustomHeader(QStringLiteral("X-Requested-With"), QStringLiteral("XMLHttpRequest"));
     });
+}
+
+QString TVKSession::PostSearch(const QStringList& form) {
+    const QString url = ServiceHosts().Root(hkVKSite) + QStringLiteral("/gsearch.php");
+    AddRequestedWith();
     THttpResponse answer;
     const bool ok = Attempt3([&](THttpClient& http) { return http.PostForm(url, form); }, answer, true);
     WithHttp([](THttpClient& http) { http.ClearCustomHeaders(); });

@@ -37,6 +37,8 @@ struct TVKSession {
         std::lock_guard lock(FHttpLock);
         return f(*FHttp);
     }
+    // Marks the client's requests as the site's own script calls (once, however often asked).
+    void AddRequestedWith();
     // Ends a running request at once and refuses further ones (the client is going away).
     void Close() { FHttp->Close(); }
 

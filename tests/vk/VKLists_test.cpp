@@ -7,6 +7,8 @@
 #include "support/TestSeams.h"
 #include "video/VideoFile.h"
 
+#include <algorithm>
+
 using namespace sonaris;
 using namespace sonaris::test;
 
@@ -112,6 +114,14 @@ TEST_F(VKClientTest, FriendsAreReadOncePerRun) {
     Api->ListUserVideoPage(TVKApi::OwnVideoAddress());
     ASSERT_EQ(SiteRequests().size(), 1u);
     EXPECT_EQ(SiteRequests()[0].Header("X-Requested-With"), QByteArray("XMLHttpRequest"));
+    // A search then sends it once, not twice.
+    Api->SearchAudioPage(QStringLiteral("Кино"), 0);
+    const auto post = SiteRequests().back();
+    EXPECT_EQ(std::count_if(post.Headers.begin(), post.Headers.end(),
+                            [](const auto& h) {
+                                return h.first.compare("X-Requested-With", Qt::CaseInsensitive) == 0;
+                            }),
+              1);
 }
 
 TEST_F(VKClientTest, FriendWithUnreadableIdKeepsThoseBefore) {
