@@ -170,7 +170,8 @@ void TVKAudio::Refresh(const QString& audioFormat, const QString& audioPath) {
     const QString title = Title();
     const QString format = ReplaceAllUnicode(audioFormat, QStringLiteral("битрейт"), QString(kWildcard));
     try {
-        FFileExists = AnyPathMatches(audioPath + FormatText(format, {artist, title}));
+        // %2 is where downloads put the word "битрейт", so it is a wildcard too.
+        FFileExists = AnyPathMatches(audioPath + FormatText(format, {artist, title, QString(kWildcard)}));
     } catch (const ESonarisError&) {
         // A template the formatter rejects names no file; downloading reports it.
         FFileExists = false;

@@ -170,6 +170,8 @@ TEST_F(TrackFiles, RefreshFindsTheDownloadedFileWhateverItsBitrate) {
     EXPECT_TRUE(kino->FileExists());
     kino->Refresh(QStringLiteral("%0:s\\%0:s - %1:s [БИТРЕЙТ].mp3"), Root());
     EXPECT_TRUE(kino->FileExists()) << "the placeholder is found in any letter case";
+    kino->Refresh(QStringLiteral("%0:s/%0:s - %1:s [%2:s].mp3"), Root());
+    EXPECT_TRUE(kino->FileExists()) << "the bitrate argument of a download name is a wildcard as well";
     kino->Refresh(QStringLiteral("%0:s - %1:s.mp3"), Root());
     EXPECT_FALSE(kino->FileExists());
 }
