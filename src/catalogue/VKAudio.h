@@ -97,14 +97,15 @@ public:
     QString DurationText() const;
     // The same for the distinct bitrates other than 0 ("320", "192 и 320",
     // "128-320"); "0" when none is known. Cached; the probe's handlers also
-    // write its progress here.
+    // write its progress here, and an empty text is computed again.
     QString BitrateText() const;
     void SetBitrateText(const QString& text) { FBitrateText = text; }
 
     // Empties the cached texts and recomputes whether a file or folder named as
     // this track would be downloaded already exists: audioFormat with
-    // "битрейт" as a wildcard, filled with the shown artist and title (not
-    // cleaned), under audioPath.
+    // "битрейт" (and %2) as a wildcard, filled with the shown artist and
+    // title (not cleaned), under audioPath. "\\" in the template separates
+    // folders too. Caches the shown artist and title again.
     void Refresh(const QString& audioFormat, const QString& audioPath);
     bool FileExists() const { return FFileExists; }
 
