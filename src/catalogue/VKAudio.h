@@ -104,7 +104,7 @@ public:
     // Empties the cached texts and recomputes whether a file or folder named as
     // this track would be downloaded already exists: audioFormat with
     // "битрейт" (and %2) as a wildcard, filled with the shown artist and
-    // title (not cleaned), under audioPath. "\\" in the template separates
+    // title (not cleaned), under audioPath. A backslash in the template separates
     // folders too. Caches the shown artist and title again.
     void Refresh(const QString& audioFormat, const QString& audioPath);
     bool FileExists() const { return FFileExists; }
