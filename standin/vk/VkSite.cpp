@@ -171,13 +171,26 @@ void AnswerSite(TStandIn& server, const TRecordedRequest& request, TReply& reply
     }
 }
 
+// An HTTP/1.0 request (every form post) gets its connection closed after the
+// answer; saying so keeps the client from sending its next request on it.
+void SayClose(const TRecordedRequest& request, TReply& reply) {
+    if (request.Version == QStringLiteral("HTTP/1.0") &&
+        request.Header("Connection").compare("keep-alive", Qt::CaseInsensitive) != 0) {
+        reply.SetHeader("Connection", "close");
+    }
+}
+
 } // namespace
 
 SONARIS_STANDIN_SERVICE(VkLogin, HostOf(hkVKLogin),
                         [](TStandIn& server, const TRecordedRequest& q, TReply& r) {
                             AnswerLogin(q, r, server);
+                            SayClose(q, r);
                         });
 
-SONARIS_STANDIN_SERVICE(VkSite, HostOf(hkVKSite), AnswerSite);
+SONARIS_STANDIN_SERVICE(VkSite, HostOf(hkVKSite), [](TStandIn& server, const TRecordedRequest& q, TReply& r) {
+    AnswerSite(server, q, r);
+    SayClose(q, r);
+});
 
 } // namespace sonaris::standin
