@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace sonaris::test {
+
+// Numbered versions of the three state files, written through the program's
+// own writers, and the check that a file on disk is exactly one of them.
+// Each version differs in length and content from its neighbours, so a file
+// cut short or mixed from two versions matches none.
+
+// Settings the writer and the checker share: the data folder, a settings
+// store there, the in-memory password store.
+void UseDataFolder(const QString& dataDir);
+
+// Writes version n of "DLList.ls3", "Options.xml", "SearchHistory.lst".
+void WriteListVersion(int n);
+void WriteOptionsVersion(int n);
+void WriteHistoryVersion(int n);
+
+// The version a file holds: 0 when it is missing, -1 when it matches no
+// version or loading it reported damage (*problem says what).
+int ListVersionOnDisk(QString* problem);
+int OptionsVersionOnDisk(QString* problem);
+int HistoryVersionOnDisk(QString* problem);
+
+} // namespace sonaris::test
