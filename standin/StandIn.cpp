@@ -290,6 +290,13 @@ struct TStandIn::TImpl {
     }
 
     void Write(const TRecordedRequest& record, const TPlan& plan, TReply& reply, httplib::Response& res) {
+        // The server closes an HTTP/1.0 connection after its answer, and a body
+        // without a length ends with the connection: say so, or the client
+        // sends its next request on a connection about to close.
+        const bool http10 = record.Version == QLatin1String("HTTP/1.0") &&
+                            record.Header("Connection").compare("keep-alive", Qt::CaseInsensitive) != 0;
+        if (http10 || plan.NoContentLength)
+            reply.SetHeader("Connection", "close");
         std::int64_t total = reply.Length();
         std::int64_t first = 0, length = total;
         const QByteArray range = record.Header("Range");
@@ -340,8 +347,6 @@ struct TStandIn::TImpl {
             return Provide(body, plan, length, std::int64_t(offset), sink);
         };
         if (plan.NoContentLength) {
-            // The end of the body is the end of the connection.
-            res.set_header("Connection", "close");
             res.set_content_provider(type, provider);
         } else if (length > 0) {
             res.set_content_provider(size_t(length), type,

@@ -36,7 +36,9 @@ TEST_F(StandIn, RoutesByHostAndRecordsWhatArrived) {
         r.SetHeader("X-Own", "1");
     });
     EXPECT_EQ(Get("http://echo.test/p?a=%D0%AF").Body, QStringLiteral("GET /p?a=%D0%AF Я").toUtf8());
-    EXPECT_EQ(Client->PostForm("http://echo.test/form", {"a=b c"}).Body, "POST /form b c");
+    const auto posted = Client->PostForm("http://echo.test/form", {"a=b c"});
+    EXPECT_EQ(posted.Body, "POST /form b c");
+    EXPECT_EQ(posted.Header("Connection"), "close") << "an HTTP/1.0 connection is not kept";
     const auto own = Get("http://own.test/");
     EXPECT_EQ(own.Status, 201);
     EXPECT_EQ(own.Header("X-Own"), "1");
