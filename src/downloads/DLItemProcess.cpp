@@ -25,6 +25,8 @@ namespace {
 std::atomic<int> ConnectTimeoutMs{90000};
 std::atomic<int> ReadTimeoutMs{90000};
 
+constexpr std::chrono::milliseconds kTextInterval{100};
+
 // The Windows code of a connection that timed out, and its counterpart here.
 constexpr int kWsaTimedOut = 10060;
 
@@ -251,27 +253,36 @@ void TDLItemProcess::HandleWorkBegin(std::int64_t announced, std::int64_t rangeS
 }
 
 void TDLItemProcess::HandleWork(std::int64_t count) {
+    const auto now = std::chrono::steady_clock::now();
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - LastTime).count();
+    if (seconds >= 1) {
+        LastTime = now;
+        Speed = SmoothSpeed(Speed, count - LastCount, seconds);
+        LastCount = count;
+    }
+    std::int64_t size = 0;
     const bool alive = WithTask([&](TDLInfo& task) {
-        const auto now = std::chrono::steady_clock::now();
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - LastTime).count();
-        if (seconds >= 1) {
-            LastTime = now;
-            Speed = SmoothSpeed(Speed, count - LastCount, seconds);
-            LastCount = count;
-        }
-        const std::int64_t size = task.Size();
+        size = task.Size();
         if (size >= 1)
             task.SetPercent(static_cast<int>(RoundEven(
                 static_cast<double>(ResumeOffset + count) / static_cast<double>(size) * 100.0 - 0.5)));
-        std::int64_t remaining = -1;
-        if (Speed > 0 && size > 0)
-            remaining = std::max<std::int64_t>(
-                0, RoundEven(static_cast<double>(size - ResumeOffset - count) / static_cast<double>(Speed)));
-        task.SetStatusText(ProgressText(Speed, count, remaining));
         task.Repaint();
     });
-    if (!alive || Terminated())
+    if (!alive || Terminated()) {
         Client->Close();
+        return;
+    }
+    // The row is drawn about ten times a second, so the text need not be
+    // built more often than that.
+    if (now - FLastText < kTextInterval)
+        return;
+    FLastText = now;
+    std::int64_t remaining = -1;
+    if (Speed > 0 && size > 0)
+        remaining = std::max<std::int64_t>(
+            0, RoundEven(static_cast<double>(size - ResumeOffset - count) / static_cast<double>(Speed)));
+    const QString text = ProgressText(Speed, count, remaining);
+    WithTask([&](TDLInfo& task) { task.SetStatusText(text); });
 }
 
 bool TDLItemProcess::FailureText(const std::exception& error, int responseCode, QString& text) {

@@ -69,6 +69,7 @@ private:
     QFile FFile;
     QString FRangeHeader;
     std::chrono::steady_clock::time_point LastTime;
+    std::chrono::steady_clock::time_point FLastText;
     std::int64_t LastCount = 0;
     std::int64_t ResumeOffset = 0;
     std::int64_t Speed = 0;

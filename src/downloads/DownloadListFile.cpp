@@ -62,8 +62,11 @@ void ReportDamagedList(const QString& path) {
 TListLoad LoadDownloadList(const QString& pathArg) {
     const QString path = pathArg.isEmpty() ? DownloadListPath() : pathArg;
     QFile file(path);
-    if (!file.exists())
+    if (!file.exists()) {
+        if (pathArg.isEmpty())
+            DownloadQueue().SetAutoSavePath(path);
         return TListLoad::Missing;
+    }
     bool damaged = !file.open(QIODevice::ReadOnly);
     QByteArray bytes;
     if (!damaged) {
@@ -93,11 +96,12 @@ TListLoad LoadDownloadList(const QString& pathArg) {
             task->AddToList();
         }
     }
-    if (damaged) {
+    if (damaged)
         ReportDamagedList(path);
-        return TListLoad::Damaged;
-    }
-    return TListLoad::Ok;
+    // The program's own list is kept saved from now on.
+    if (pathArg.isEmpty())
+        DownloadQueue().SetAutoSavePath(path);
+    return damaged ? TListLoad::Damaged : TListLoad::Ok;
 }
 
 bool SaveDownloadList(const QString& pathArg, QString* error) {

@@ -197,10 +197,11 @@ void TDownloadQueue::StateChangedOnUi(TDLInfo* task) {
 
 void TDownloadQueue::SetAutoSavePath(const QString& path, int delayMs) {
     FAutoSavePath = path;
+    FSaveTimer.stop();
     FSaveTimer.setInterval(delayMs);
+    FSaveScheduled = false;
+    FSaveDirty = false;
     FAutoSaveOn = !path.isEmpty();
-    if (path.isEmpty())
-        FSaveTimer.stop();
 }
 
 void TDownloadQueue::MarkChanged() {

@@ -137,7 +137,9 @@ enum class TListLoad { Ok, Missing, Damaged };
 
 // LoadDownloadList: reads the records of `path` (default: the data folder's
 // "DLList.ls3") into the queue. A damaged file keeps the records read before
-// the damage and asks the user whether to delete the file.
+// the damage and asks the user whether to delete the file. Loading the data
+// folder's list also turns on its automatic saving (SetAutoSavePath); the
+// close sequence still calls SaveDownloadList.
 TListLoad LoadDownloadList(const QString& path = QString());
 // SaveDownloadList: writes the queued, stopped, active and finished tasks
 // atomically. Returns false (with a message in *error) when it cannot.
