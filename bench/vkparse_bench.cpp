@@ -78,7 +78,7 @@ void BM_ParseAudioListPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAudioListPage)->Unit(benchmark::kMicrosecond);
 
-// The same answer received over loopback from the stand-in.
+// The same answer posted for and received over loopback from the stand-in.
 void BM_FetchSearchPage(benchmark::State& state) {
     standin::TStandIn server;
     const QByteArray body = SearchAnswer().toUtf8();
@@ -86,13 +86,16 @@ void BM_FetchSearchPage(benchmark::State& state) {
                       [body](standin::TStandIn&, const standin::TRecordedRequest&, standin::TReply& reply) {
                           reply.ContentType = "text/html; charset=utf-8";
                           reply.Body = body;
+                          // Posts go out as HTTP/1.0: one connection each, as with the site.
+                          reply.SetHeader("Connection", "close");
                       });
     server.Start();
     ServiceHosts().AddConnectTo(server.ConnectToAll());
     auto http = CreateSiteHttpClient();
     const QString url = ServiceHosts().Root(hkVKSite) + QStringLiteral("/gsearch.php");
+    const QStringList form{QStringLiteral("c%5Bq%5D=x"), QStringLiteral("c%5Bsection%5D=audio&offset=0")};
     for (auto _ : state) {
-        const THttpResponse answer = http->Get(url);
+        const THttpResponse answer = http->PostForm(url, form);
         benchmark::DoNotOptimize(answer.Body.data());
     }
     ServiceHosts().Reset();
