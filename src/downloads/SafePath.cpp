@@ -24,7 +24,24 @@ QString CutToBytes(const QString& text, qsizetype bytes) {
     return result;
 }
 
-QString FitComponent(const QString& name) {
+// A control character makes a name that cannot be typed or shown (NUL even
+// cuts it short), and an unpaired surrogate has no bytes in a file name.
+QString Printable(const QString& name) {
+    QString out = name;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t c = out[i].unicode();
+        if (c < 0x20 || (c >= 0x7f && c < 0xa0))
+            out[i] = QLatin1Char('_');
+        else if (QChar::isHighSurrogate(c) && i + 1 < out.size() && out[i + 1].isLowSurrogate())
+            ++i;
+        else if (QChar::isSurrogate(c))
+            out[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return out;
+}
+
+QString FitComponent(const QString& raw) {
+    const QString name = Printable(raw);
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         return QStringLiteral("_");
     if (Utf8Length(name) <= kNameLimitBytes)
