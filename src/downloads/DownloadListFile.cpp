@@ -62,8 +62,9 @@ void ReportDamagedList(const QString& path) {
 TListLoad LoadDownloadList(const QString& pathArg) {
     const QString path = pathArg.isEmpty() ? DownloadListPath() : pathArg;
     QFile file(path);
+    const bool ownList = path == DownloadListPath();
     if (!file.exists()) {
-        if (pathArg.isEmpty())
+        if (ownList)
             DownloadQueue().SetAutoSavePath(path);
         return TListLoad::Missing;
     }
@@ -99,7 +100,7 @@ TListLoad LoadDownloadList(const QString& pathArg) {
     if (damaged)
         ReportDamagedList(path);
     // The program's own list is kept saved from now on.
-    if (pathArg.isEmpty())
+    if (ownList)
         DownloadQueue().SetAutoSavePath(path);
     return damaged ? TListLoad::Damaged : TListLoad::Ok;
 }

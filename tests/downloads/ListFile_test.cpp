@@ -122,6 +122,8 @@ TEST_F(ListFileTest, DamagedFiles) {
 }
 
 TEST_F(ListFileTest, SavedAFewSecondsAfterAChange) {
+    EXPECT_EQ(LoadDownloadList(DownloadListPath()), TListLoad::Missing);
+    EXPECT_EQ(DownloadQueue().AutoSavePath(), ListPath()) << "the data folder's list keeps itself saved";
     DownloadQueue().SetAutoSavePath(ListPath(), 200);
     auto task = Queue(QStringLiteral("http://a/1"), QStringLiteral("one"), dsQueued);
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(ListPath()); }, 3000));
