@@ -105,7 +105,7 @@ TEST_F(OptionsFormTest, ApplyCopiesTheControlsAndCancelDoesNot) {
     EXPECT_EQ(o.LimitThreads, 10);
     EXPECT_EQ(o.BitrateFileCount, 50);
     EXPECT_EQ(o.NeedBitrate, 320);
-    EXPECT_EQ(o.DefaultPath, "/media/video") << "paths are taken as typed";
+    EXPECT_EQ(o.DefaultPath, "/media/video/") << "a folder always ends with its separator";
     EXPECT_EQ(o.ProxyPort, "8080");
     EXPECT_EQ(o.SoundVolume, 2);
 }

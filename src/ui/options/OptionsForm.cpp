@@ -79,15 +79,19 @@ QComboBox* Choices(QWidget* parent, const char* name, const QStringList& items, 
     return box;
 }
 
+// File names are appended to these folders, so a folder typed without its
+// trailing separator gets one (else "Music" + "a.mp3" would name "Musica.mp3").
+QString AsFolder(const QString& typed) {
+    return typed.isEmpty() || typed.endsWith('/') ? typed : typed + '/';
+}
+
 // A folder chooser opened at the box's folder; the box gets the choice with a
 // trailing separator.
 void BrowseFolder(QLineEdit* edit) {
-    QString folder = QDir::fromNativeSeparators(Dialogs().ChooseFolder("Выберите каталог", edit->text()));
-    if (folder.isEmpty())
-        return;
-    if (!folder.endsWith('/'))
-        folder += '/';
-    edit->setText(folder);
+    const QString folder =
+        QDir::fromNativeSeparators(Dialogs().ChooseFolder("Выберите каталог", edit->text()));
+    if (!folder.isEmpty())
+        edit->setText(AsFolder(folder));
 }
 
 // A whole number from a box, or nothing.
@@ -338,8 +342,8 @@ bool TOptionsFrm::ApplyControls() {
     o.UseProxy = chkUseProxy->isChecked();
     o.UseAudioSignal = chkUseAudioSignal->isChecked();
     o.UsePopupSignal = chkUsePopupSignal->isChecked();
-    o.DefaultPath = edtDefaultPath->text();
-    o.AudioPath = edtAudioPath->text();
+    o.DefaultPath = AsFolder(edtDefaultPath->text());
+    o.AudioPath = AsFolder(edtAudioPath->text());
     o.AudioFormat = format;
     o.ProxyHost = edtProxyHost->text();
     o.ProxyPort = edtProxyPort->text();
