@@ -2,6 +2,9 @@
 
 #include "core/ServiceHosts.h"
 #include "ui/controls/VirtualButtonTree.h"
+#include "ui/main/SiteLinks.h"
+
+#include <QFile>
 
 #include <QHeaderView>
 #include <QLabel>
@@ -307,6 +310,29 @@ TEST_F(MainWindow, TheLayoutComesBackWithItsClamps) {
     Form->showNormal();
     QApplication::processEvents();
     EXPECT_EQ(Form->geometry().size(), QSize(900, 640)); // the bounds of the last normal close
+}
+
+TEST_F(MainWindow, KeepingTheResultsShownAndTheHelpMenu) {
+    auto* keep = Find<QAction>("actShowResultPanel");
+    EXPECT_EQ(keep->text(), "Не скрывать результаты поиска");
+    keep->trigger();
+    EXPECT_TRUE(Options->ShowResultPanel);
+    EXPECT_TRUE(keep->isChecked());
+    EXPECT_TRUE(Find<QStackedWidget>("ResultPanel")->isVisible());
+    EXPECT_FALSE(Find<QToolButton>("AdvGlowButton8")->isVisible());
+    keep->trigger();
+    EXPECT_FALSE(Find<QStackedWidget>("ResultPanel")->isVisible()); // no results yet
+    EXPECT_TRUE(Find<QToolButton>("AdvGlowButton8")->isVisible());
+
+    RecordingShell().Calls.clear();
+    Find<QAction>("actHelp")->trigger();
+    Find<QAction>("actQuestion")->trigger();
+    ASSERT_EQ(RecordingShell().Calls.size(), 2u);
+    EXPECT_EQ(RecordingShell().Calls[0].Kind, "OpenFile");
+    EXPECT_TRUE(RecordingShell().Calls[0].Target.endsWith("Help/index.html"));
+    EXPECT_TRUE(QFile::exists(RecordingShell().Calls[0].Target));
+    EXPECT_EQ(RecordingShell().Calls[1].Target,
+              "http://" + ServiceHosts().Host(hkVKSite) + "/mail.php?act=write&to=" + kSupportAccount);
 }
 
 TEST_F(MainWindow, HistoryIsSavedAtCloseAndLoadedAtStart) {

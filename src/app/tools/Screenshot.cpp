@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
     demo.FillAccount();
     AppOptions().AudioPath = data.path() + "/Music/";
     AppOptions().DefaultPath = data.path() + "/Downloads/";
+    AppOptions().AutoBitrate = true; // no bitrate question in the picture
+    AppOptions().UsePopupSignal = false;
     RegisterOptionsForm();
     RegisterBitrateForm();
     const QString query = argc > 2 ? QString::fromLocal8Bit(argv[2])
@@ -95,6 +98,12 @@ int main(int argc, char** argv) {
     form.AudioTreeClick();
     form.SpeedButton8Click();
     Pump(3000);
+    // The pointer over a row shows its cell buttons.
+    const QRect row = audioTree->visualRect(audioTree->model()->index(3, 5));
+    QMouseEvent hover(QEvent::MouseMove, row.center(), audioTree->viewport()->mapToGlobal(row.center()),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(audioTree->viewport(), &hover);
+    Pump(300);
 
     const QRect frame = form.frameGeometry();
     QPixmap shot = form.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
