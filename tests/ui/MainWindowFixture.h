@@ -2,6 +2,7 @@
 
 #include "UiTestSupport.h"
 #include "core/Options.h"
+#include "core/ServiceHosts.h"
 #include "downloads/DownloadQueue.h"
 #include "standin/Demo.h"
 #include "standin/StandIn.h"
@@ -97,6 +98,16 @@ protected:
     bool WaitSearchEnd(const QString& query) {
         return WaitFor([&] { return Form->StatusText() == "Поиск по запросу \"" + query + "\" завершен."; },
                        20000);
+    }
+
+    // The site's search answers wait delayMs (times: how many of them, -1 all).
+    void SlowSearches(int delayMs, int times = -1) {
+        standin::TFault slow;
+        slow.Host = ServiceHosts().Host(hkVKSite);
+        slow.PathPrefix = "/gsearch.php";
+        slow.Times = times;
+        slow.DelayMs = delayMs;
+        Services->AddFault(slow);
     }
 
     QStringList History() const {

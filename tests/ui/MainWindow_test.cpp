@@ -51,12 +51,7 @@ TEST_F(MainWindow, StartsWithItsCaptionMenusAndIdleSearchStrip) {
 TEST_F(MainWindow, ADemoSearchShowsGroupedTracksAndTheStatusTexts) {
     const QString query = FirstArtist();
     // The first page comes slowly so the running state can be seen.
-    standin::TFault slow;
-    slow.Host = ServiceHosts().Host(hkVKSite);
-    slow.PathPrefix = "/gsearch.php";
-    slow.Times = 1;
-    slow.DelayMs = 400;
-    Services->AddFault(slow);
+    SlowSearches(400, 1);
     Search(query);
     ASSERT_TRUE(WaitFor([&] { return Form->StatusText() == "Поиск по запросу \"" + query + "\"."; }));
     EXPECT_TRUE(Find<QPushButton>("StopButton")->isVisible());
@@ -123,11 +118,7 @@ TEST_F(MainWindow, AnEmptyQueryAsksForOneAndStartsNothing) {
 }
 
 TEST_F(MainWindow, TheStopButtonBringsTheSearchButtonBackAtOnce) {
-    standin::TFault slow;
-    slow.Host = ServiceHosts().Host(hkVKSite);
-    slow.PathPrefix = "/gsearch.php";
-    slow.DelayMs = 1500;
-    Services->AddFault(slow);
+    SlowSearches(1500);
     Search(FirstArtist());
     ASSERT_TRUE(WaitFor([&] { return Find<QPushButton>("StopButton")->isVisible(); }));
     Find<QPushButton>("StopButton")->click();
@@ -192,12 +183,7 @@ TEST_F(MainWindow, HeaderClicksSortAscendingThenDescending) {
 }
 
 TEST_F(MainWindow, ClearingIsRefusedDuringASearchAndHidesTheResultsAfter) {
-    standin::TFault slow;
-    slow.Host = ServiceHosts().Host(hkVKSite);
-    slow.PathPrefix = "/gsearch.php";
-    slow.Times = 1;
-    slow.DelayMs = 800;
-    Services->AddFault(slow);
+    SlowSearches(800, 1);
     const QString query = FirstArtist();
     Search(query);
     ASSERT_TRUE(WaitFor([&] { return Form->VClient()->SearchThread() != nullptr; }));

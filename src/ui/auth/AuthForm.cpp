@@ -4,6 +4,7 @@
 #include "core/Errors.h"
 #include "core/Options.h"
 #include "ui/controls/Pictures.h"
+#include "ui/controls/WidgetLook.h"
 #include "ui/main/SiteLinks.h"
 #include "vk/VKApi.h"
 
@@ -46,10 +47,7 @@ TFormAuth::TFormAuth(QWidget* parent, std::function<bool()> login)
     : QDialog(parent), FLogin(std::move(login)) {
     setObjectName("FormAuth");
     setWindowTitle("Авторизация ВКонтакте");
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    SetBackground(this, Qt::white);
 
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
@@ -110,8 +108,7 @@ void TFormAuth::GetFields(QVariantMap& data) const {
 
 void TFormAuth::showEvent(QShowEvent* event) {
     CheckBox1->setChecked(AppOptions().SaveAudioPass);
-    if (parentWidget())
-        move(parentWidget()->window()->geometry().center() - rect().center());
+    CentreOnParent(this);
     QDialog::showEvent(event);
 }
 

@@ -8,6 +8,7 @@
 #include "ui/auth/AuthForm.h"
 #include "ui/controls/Pictures.h"
 #include "ui/controls/VirtualButtonTree.h"
+#include "ui/controls/WidgetLook.h"
 #include "ui/downloads/DownloadListFrame.h"
 #include "ui/main/AudioTreeModel.h"
 #include "ui/main/SearchHistory.h"
@@ -43,10 +44,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     QFont font("Tahoma");
     font.setPointSize(8);
     setFont(font);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(233, 243, 253));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    SetBackground(this, QColor(233, 243, 253));
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -89,6 +87,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Timer1->setInterval(250);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
+    // A failed automatic save of the queue is told, not asked: it is tried again.
+    DownloadQueue().OnSaveError = [this](const QString& message) { SetStatusText(message); };
     DownloadQueue().SetAutoSavePath(DownloadListPath());
     LoadDownloadList(DownloadListPath());
     FDownloadFrame->ShowStartAllState(AppOptions().DownloadsRunning);
@@ -205,6 +205,7 @@ void TForm1::FormCloseQuery() {
     if (!SaveDownloadList(DownloadListPath(), &error))
         Dialogs().MessageBox(error, windowTitle(), TMsgIcon::Error, mbOK);
     DownloadQueue().SetAutoSavePath(QString());
+    DownloadQueue().OnSaveError = nullptr;
     if (FVClient) {
         for (const char* form : {"FormSelectFriend", "FormSS"})
             RegisterForm(form, {});

@@ -4,6 +4,7 @@
 #include "core/ServiceHosts.h"
 #include "ui/controls/Pictures.h"
 #include "ui/controls/VirtualButtonTree.h"
+#include "ui/controls/WidgetLook.h"
 #include "ui/main/AudioTreeModel.h"
 
 #include <QHBoxLayout>
@@ -44,10 +45,7 @@ void SetWidths(QTreeView* tree, std::initializer_list<int> widths) {
 QWidget* Page(const QString& name, QWidget* parent) {
     auto* page = new QWidget(parent);
     page->setObjectName(name);
-    page->setAutoFillBackground(true);
-    QPalette pal = page->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    page->setPalette(pal);
+    SetBackground(page, Qt::white);
     return page;
 }
 
@@ -57,10 +55,7 @@ void TForm1::BuildResultTabs() {
     ResultPanel = new QStackedWidget(this);
     ResultPanel->setObjectName("ResultPanel");
     ResultPanel->setMinimumHeight(kMinResultPanelHeight);
-    ResultPanel->setAutoFillBackground(true);
-    QPalette pal = ResultPanel->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    ResultPanel->setPalette(pal);
+    SetBackground(ResultPanel, Qt::white);
     ResultPanel->addWidget(BuildMusicPage());
     ResultPanel->addWidget(BuildVideoPage());
     TabSheet5 = Page("TabSheet5", ResultPanel);

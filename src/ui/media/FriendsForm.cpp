@@ -3,6 +3,7 @@
 #include "core/Dialogs.h"
 #include "core/Errors.h"
 #include "ui/controls/VirtualButtonTree.h"
+#include "ui/controls/WidgetLook.h"
 #include "vk/VKApi.h"
 
 #include <QHeaderView>
@@ -42,8 +43,7 @@ TFormSelectFriend::TFormSelectFriend(QWidget* parent, TVKApi& client) : QDialog(
 }
 
 void TFormSelectFriend::showEvent(QShowEvent* event) {
-    if (parentWidget())
-        move(parentWidget()->window()->geometry().center() - rect().center());
+    CentreOnParent(this);
     QDialog::showEvent(event);
     FormShow();
 }

@@ -3,6 +3,7 @@
 #include "core/Dialogs.h"
 #include "core/Options.h"
 #include "ui/controls/Pictures.h"
+#include "ui/controls/WidgetLook.h"
 #include "ui/main/SiteLinks.h"
 #include "ui/media/MediaCommands.h"
 #include "vk/VKApi.h"
@@ -18,10 +19,7 @@ TFormSS::TFormSS(QWidget* parent, std::function<void(const QString&)> runSearch)
     : QDialog(parent), FRunSearch(std::move(runSearch)) {
     setObjectName("FormSS");
     setWindowTitle("Медиа ВКонтакте");
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    SetBackground(this, Qt::white);
 
     struct TCommand {
         const char* Name;
@@ -69,8 +67,7 @@ TFormSS::TFormSS(QWidget* parent, std::function<void(const QString&)> runSearch)
 }
 
 void TFormSS::showEvent(QShowEvent* event) {
-    if (parentWidget())
-        move(parentWidget()->window()->geometry().center() - rect().center());
+    CentreOnParent(this);
     QDialog::showEvent(event);
 }
 
