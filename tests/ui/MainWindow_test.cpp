@@ -115,6 +115,7 @@ TEST_F(MainWindow, AnEmptyQueryAsksForOneAndStartsNothing) {
     EXPECT_FALSE(SearchText()->isVisible());
     Form->SearchButtonClick();
     EXPECT_EQ(Messages(), QStringList{"Поиск недоступен. Добавляйте мультфильмы в закачку двойным кликом"});
+    EXPECT_TRUE(History().isEmpty());
 }
 
 TEST_F(MainWindow, TheStopButtonBringsTheSearchButtonBackAtOnce) {
@@ -328,6 +329,9 @@ TEST_F(MainWindow, HistoryIsSavedAtCloseAndLoadedAtStart) {
     CloseForm();
     OpenForm();
     EXPECT_EQ(History(), QStringList({"второй", "первый"}));
+    Find<QAction>("actSearchHistoryClear")->trigger();
+    EXPECT_TRUE(History().isEmpty());
+    EXPECT_TRUE(SearchText()->currentText().isEmpty());
 }
 
 } // namespace

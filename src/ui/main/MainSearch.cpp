@@ -148,7 +148,7 @@ void TForm1::SearchButtonClick() {
 }
 
 void TForm1::StartPlainSearch(const QString& q) {
-    if (FSearchMode != smRedTube) {
+    if (FSearchMode != smRedTube && !q.isEmpty()) { // modes without a query add nothing
         QStringList entries;
         for (int i = 0; i < SearchText->count(); ++i)
             entries << SearchText->itemText(i);
