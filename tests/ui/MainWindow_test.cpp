@@ -1,9 +1,11 @@
 #include "MainWindowFixture.h"
 
 #include "core/ServiceHosts.h"
+#include "plugins/PluginHost.h"
 #include "ui/controls/VirtualButtonTree.h"
 #include "ui/main/SiteLinks.h"
 
+#include <QClipboard>
 #include <QFile>
 
 #include <QHeaderView>
@@ -320,6 +322,37 @@ TEST_F(MainWindow, KeepingTheResultsShownAndTheHelpMenu) {
     EXPECT_TRUE(QFile::exists(RecordingShell().Calls[0].Target));
     EXPECT_EQ(RecordingShell().Calls[1].Target,
               "http://" + ServiceHosts().Host(hkVKSite) + "/mail.php?act=write&to=" + kSupportAccount);
+}
+
+// Claims the links of one host, as a plugin would.
+class TOneHostPlugins final : public IPluginHost {
+public:
+    int FindPlugin(const QString& link) override { return link.contains("files.example") ? 0 : -1; }
+    QString GetInfo(int, int) override { return {}; }
+    bool IsBusy(int, QString&) override { return false; }
+    TPluginResult ProcessLink(int, QString&, QString&, const TPluginStatus&) override { return {}; }
+    void SetActive(int, bool) override {}
+    int ImageIndex(int) override { return -1; }
+};
+
+TEST_F(MainWindow, OnlyCopiedLinksAPluginClaimsShowThePopup) {
+    SetPluginHost(std::make_unique<TOneHostPlugins>());
+    Options->UsePopupSignal = true;
+    auto popups = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->objectName() == "PopupFrm" && w->isVisible();
+        return n;
+    };
+    for (const char* text :
+         {" http://files.example/a.mp3", "http://other.example/a.mp3", "files.example/a.mp3"}) {
+        QApplication::clipboard()->setText(text);
+        QApplication::processEvents();
+        EXPECT_EQ(popups(), 0) << text;
+    }
+    QApplication::clipboard()->setText("http://files.example/a.mp3");
+    EXPECT_TRUE(WaitFor([&] { return popups() == 1; }));
+    SetPluginHost(nullptr);
 }
 
 TEST_F(MainWindow, HistoryIsSavedAtCloseAndLoadedAtStart) {
