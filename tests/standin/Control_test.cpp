@@ -22,7 +22,8 @@ public:
     QJsonDocument Call(THttpClient::TMethod method, const QString& path, const QByteArray& body = {}) {
         auto client = CreateHttpClient(false);
         try {
-            return QJsonDocument::fromJson(client->Perform(method, "http://" + kControlHost + path, body).Body);
+            return QJsonDocument::fromJson(
+                client->Perform(method, "http://" + kControlHost + path, body).Body);
         } catch (const EHttpProtocolError&) {
             return {}; // a refused command
         }
