@@ -1,9 +1,9 @@
 #include "StateVersions.h"
 
-#include "core/Dialogs.h"
 #include "core/Options.h"
-#include "core/SecretStore.h"
 #include "downloads/DownloadQueue.h"
+#include "support/InstallSeams.h"
+#include "support/TestSeams.h"
 #include "ui/main/SearchHistory.h"
 
 #include <QDir>
@@ -25,24 +25,6 @@ TOptionsPlaces Places() {
     places.SettingsFile = DataDir + QStringLiteral("../registry.ini");
     return places;
 }
-
-// Counts the damaged-list message and answers Cancel, so the file stays for
-// the next check.
-class TCountingDialogs final : public TDialogs {
-public:
-    int MessageBox(const QString& text, const QString&, TMsgIcon, int) override {
-        Messages << text;
-        return mbCancel;
-    }
-    bool InputBox(const QString&, const QString&, QString&) override { return false; }
-    QString OpenFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString SaveFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString ChooseFolder(const QString&, const QString&) override { return {}; }
-    int ShowModal(const QString&, QVariantMap&) override { return mrCancel; }
-    QStringList Messages;
-};
-
-TCountingDialogs* Counting = nullptr;
 
 struct TRecord {
     QString Path;
@@ -87,11 +69,10 @@ int NumberAfter(const QString& text, const QString& prefix) {
 void UseDataFolder(const QString& dataDir) {
     DataDir = QDir(dataDir).absolutePath() + QLatin1Char('/');
     QDir().mkpath(DataDir);
-    SetSecretStore(CreateMemorySecretStore());
+    // Unscripted questions (the damaged-list message) are recorded and
+    // answered with Cancel, so the file stays for the next check.
+    InstallTestSeams();
     InitAppOptions(Places());
-    auto dialogs = std::make_unique<TCountingDialogs>();
-    Counting = dialogs.get();
-    SetDialogs(std::move(dialogs));
 }
 
 void WriteListVersion(int n) {
@@ -121,11 +102,10 @@ int ListVersionOnDisk(QString* problem) {
     if (!QFile::exists(path))
         return 0;
     DownloadQueue().Clear();
-    Counting->Messages.clear();
-    AppOptions().DownloadsRunning = true;
+    ScriptedDialogs().Clear();
     LoadDownloadList(path);
-    if (!Counting->Messages.isEmpty()) {
-        *problem = QStringLiteral("damaged list: ") + Counting->Messages.join(' ');
+    if (!ScriptedDialogs().Asked().empty()) {
+        *problem = QStringLiteral("damaged list: ") + ScriptedDialogs().Asked().front().Text;
         return -1;
     }
     TDownloadQueue& queue = DownloadQueue();
