@@ -151,14 +151,17 @@ int RunQueue(const std::vector<std::shared_ptr<TDLInfo>>& watched) {
     std::vector<bool> reported(watched.size(), false);
     QEventLoop loop;
     QTimer tick;
-    tick.setInterval(250);
+    // Checked often so a finished run ends at once; the scheduler itself
+    // walks the queue every 250 ms as in the desktop program.
+    tick.setInterval(25);
+    int ticks = 0;
     bool interrupted = false;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
+    const auto step = [&] {
         if (Interrupted && !interrupted) {
             interrupted = true;
             StopAll();
         }
-        if (!interrupted)
+        if (!interrupted && ticks++ % 10 == 0)
             RunScheduler();
         bool all = true;
         for (size_t i = 0; i < watched.size(); ++i) {
@@ -170,11 +173,14 @@ int RunQueue(const std::vector<std::shared_ptr<TDLInfo>>& watched) {
                 all = false;
             }
         }
-        progress.Show(watched);
+        if (ticks % 10 == 1)
+            progress.Show(watched);
         if ((all || interrupted) && ActiveJobCount.load() == 0)
             loop.quit();
-    });
+    };
+    QObject::connect(&tick, &QTimer::timeout, step);
     tick.start();
+    QTimer::singleShot(0, step);
     loop.exec();
     progress.Clear();
     std::signal(SIGINT, previous);
