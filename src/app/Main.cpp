@@ -6,6 +6,7 @@
 #include "core/SecretStore.h"
 #include "core/Shell.h"
 #include "core/UiBridge.h"
+#include "net/HttpClient.h"
 #include "ui/WidgetDialogs.h"
 #include "ui/bitrate/BitrateForm.h"
 #include "ui/main/DemoMode.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
         }
         QDir().mkpath(AppOptions().DataPath);
         AppOptions().LoadOptions();
+        UseSettingsProxyRule();
         if (demoMode)
             demoMode->FillAccount();
     } catch (const ESonarisError& e) {

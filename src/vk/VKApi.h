@@ -80,6 +80,9 @@ public:
     bool Login();
     // Adds a cookie as the site host would have set it ("name=value; attributes").
     void AddSiteCookie(const QString& cookie);
+    // Takes the proxy settings as they are now for the site's next request
+    // (after the options window); a request under way keeps its connection.
+    void ApplyProxySettings();
     bool LoggedIn() const { return FLoggedIn; }
 
     // ---- audio search ----

@@ -51,6 +51,10 @@ void TVKApi::AddSiteCookie(const QString& cookie) {
     FSession->WithHttp([&](THttpClient& http) { return http.AddSiteCookie(cookie, host); });
 }
 
+void TVKApi::ApplyProxySettings() {
+    FSession->SetProxyRule(CurrentProxyRule());
+}
+
 bool TVKApi::Login() {
     if (FLoggedIn) {
         return true;

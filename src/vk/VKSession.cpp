@@ -41,6 +41,21 @@ bool TVKSession::Attempt3(const std::function<THttpResponse(THttpClient&)>& requ
     return false;
 }
 
+void TVKSession::SetProxyRule(const TProxyRule& rule) {
+    std::lock_guard lock(FProxyLock);
+    FPendingProxy = rule;
+}
+
+void TVKSession::ApplyPendingProxy() {
+    std::optional<TProxyRule> rule;
+    {
+        std::lock_guard lock(FProxyLock);
+        rule.swap(FPendingProxy);
+    }
+    if (rule)
+        FHttp->ApplyProxyRule(*rule);
+}
+
 void TVKSession::AddRequestedWith() {
     WithHttp([](THttpClient& http) {
         for (const auto& header : http.CustomHeaders()) {

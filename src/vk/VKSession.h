@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace sonaris {
 
@@ -35,8 +36,11 @@ struct TVKSession {
     // The site's HTTP client for one request at a time, from any thread.
     template <class F> auto WithHttp(F&& f) {
         std::lock_guard lock(FHttpLock);
+        ApplyPendingProxy();
         return f(*FHttp);
     }
+    // The proxy rule for the next request; never waits for a running one.
+    void SetProxyRule(const TProxyRule& rule);
     // Marks the client's requests as the site's own script calls (once, however often asked).
     void AddRequestedWith();
     // Ends a running request at once and refuses further ones (the client is going away).
@@ -55,9 +59,13 @@ struct TVKSession {
 private:
     // Hands the page's entries to the tracks on the user-interface thread.
     void AddEntries(const std::vector<TVKAudioEntry>& entries);
+    // Under FHttpLock: hands a rule set by SetProxyRule to the client.
+    void ApplyPendingProxy();
 
     std::mutex FHttpLock;
     std::unique_ptr<THttpClient> FHttp;
+    std::mutex FProxyLock;
+    std::optional<TProxyRule> FPendingProxy;
 };
 
 } // namespace sonaris

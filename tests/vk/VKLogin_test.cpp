@@ -3,6 +3,8 @@
 #include "core/Errors.h"
 #include "core/Options.h"
 #include "core/ServiceHosts.h"
+#include "net/HttpClient.h"
+#include "standin/UnansweredPort.h"
 #include "support/TestSeams.h"
 
 #include <QVariant>
@@ -166,4 +168,23 @@ TEST_F(VKClientTest, AnswerWithoutIdentifierCountsAsLoginWithoutResults) {
     EXPECT_TRUE(Api->LoggedIn());
     EXPECT_FALSE(Api->SearchAudioPage(QStringLiteral("Кино"), 0));
     EXPECT_EQ(Api->TrackCount(), 0);
+}
+
+TEST_F(VKClientTest, ProxySettingsTakeEffectForTheNextRequest) {
+    LogIn();
+    // A proxy nobody answers on: the site's next request goes there and fails.
+    const int deadPort = standin::FreeLoopbackPort();
+    SetProxyRuleSource([deadPort] {
+        return TProxyRule{true, QStringLiteral("127.0.0.1"), QString::number(deadPort)};
+    });
+    Api->ApplyProxySettings();
+    Api->SearchAudioPage(QStringLiteral("Кино"), 0);
+    EXPECT_TRUE(SearchPosts().empty());
+
+    // Back to a direct connection.
+    SetProxyRuleSource(nullptr);
+    Api->ApplyProxySettings();
+    Api->SearchAudioPage(QStringLiteral("Кино"), 0);
+    EXPECT_EQ(SearchPosts().size(), 1u);
+    EXPECT_GT(Api->TrackCount(), 0);
 }

@@ -154,6 +154,7 @@ void TForm1::RegisterWindows() {
         TrayIcon1->setVisible(AppOptions().IconInTray && QSystemTrayIcon::isSystemTrayAvailable());
         FDownloadFrame->ShowThreadCount();
         FDownloadFrame->ShowToolbarButtons();
+        FVClient->ApplyProxySettings();
     });
 }
 
