@@ -94,20 +94,18 @@ TEST_F(WorkerTest, NoAnnouncedLengthCompletesAtTheEnd) {
     EXPECT_EQ(ReadFile(task->LocalPath()), FileBytes(0, 70000));
 }
 
-TEST_F(WorkerTest, CutWithoutLengthIsNotTakenForComplete) {
+TEST_F(WorkerTest, PausedTransferWithoutLengthIsNotTakenForComplete) {
     TFault fault;
     fault.NoContentLength = true;
-    fault.CutAfterBytes = 20000;
-    fault.ChunkDelayMs = 5;
+    fault.BytesPerSecond = 100000;
     FServer.AddFault(fault);
-    auto task = Queue(FileUrl("/gen/70000"), "cut.bin");
-    Run(task);
-    // The stand-in's cut without a length looks like an end to HTTP; what we
-    // must never do is call an interrupted transfer done, so a pause counts.
-    if (task->State() != dsDone) {
-        EXPECT_EQ(task->State(), dsQueued);
-        EXPECT_TRUE(task->StatusText().endsWith(QStringLiteral("%] Пауза")));
-    }
+    auto task = Queue(FileUrl("/gen/1000000"), "nolength.bin");
+    ASSERT_TRUE(StartDownloadWorker(task));
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo(task->LocalPath()).size() > 0; }, 10000));
+    StartTaskAction(task); // pause
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(task->State(), dsStopped);
+    EXPECT_EQ(task->StatusText(), QStringLiteral("[0%] Пауза"));
 }
 
 TEST_F(WorkerTest, ConnectionCutEarlyEndsQueuedAsPaused) {
