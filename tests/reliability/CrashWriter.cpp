@@ -6,6 +6,7 @@
 //   sonaris-crash-writer check DIR        exit 0 when every file is one whole
 //                                         version, no older than at the last check
 #include "StateVersions.h"
+#include "support/InstallSeams.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,6 +62,7 @@ int Check(const QString& dir) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    InstallTestSeams();
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == QLatin1String("check")) {
         UseDataFolder(args[2]);

@@ -2,7 +2,6 @@
 
 #include "core/Options.h"
 #include "downloads/DownloadQueue.h"
-#include "support/InstallSeams.h"
 #include "support/TestSeams.h"
 #include "ui/main/SearchHistory.h"
 
@@ -69,9 +68,6 @@ int NumberAfter(const QString& text, const QString& prefix) {
 void UseDataFolder(const QString& dataDir) {
     DataDir = QDir(dataDir).absolutePath() + QLatin1Char('/');
     QDir().mkpath(DataDir);
-    // Unscripted questions (the damaged-list message) are recorded and
-    // answered with Cancel, so the file stays for the next check.
-    InstallTestSeams();
     InitAppOptions(Places());
 }
 
@@ -102,6 +98,8 @@ int ListVersionOnDisk(QString* problem) {
     if (!QFile::exists(path))
         return 0;
     DownloadQueue().Clear();
+    // The damaged-list question, unscripted, is recorded and answered with
+    // Cancel, so the file stays for the next check.
     ScriptedDialogs().Clear();
     LoadDownloadList(path);
     if (!ScriptedDialogs().Asked().empty()) {

@@ -9,8 +9,8 @@ namespace sonaris::test {
 // Each version differs in length and content from its neighbours, so a file
 // cut short or mixed from two versions matches none.
 
-// Settings the writer and the checker share: the data folder, a settings
-// store there, the in-memory password store.
+// The data folder the writer and the checker share, with a settings store
+// there. The test seams must be installed.
 void UseDataFolder(const QString& dataDir);
 
 // Writes version n of "DLList.ls3", "Options.xml", "SearchHistory.lst".
