@@ -27,13 +27,6 @@ QHash<const TVKAudio*, int>& CountedProbes() {
     return counted;
 }
 
-TVKAudioThread* NewProbe(TVKAudio* track) {
-    auto* probe = new TVKAudioThread(track);
-    // Marked at once so that the track is not freed before the probe begins.
-    track->SetBitrateState(bsProbing);
-    return probe;
-}
-
 } // namespace
 
 TVKAudioThread::TVKAudioThread(TVKAudio* track) : FTrack(track) {
@@ -147,13 +140,11 @@ bool TrackProbeRecorded(const TVKAudio* track) {
 void StartBitrateProbe(TVKAudio* track) {
     if (TrackProbeRecorded(track))
         return;
-    TVKAudioThread* probe = NewProbe(track);
+    auto* probe = new TVKAudioThread(track);
+    // Marked at once so that the track is not freed before the probe begins.
+    track->SetBitrateState(bsProbing);
     track->SetProbeWorker(probe);
     probe->start();
-}
-
-void StartExtraBitrateProbe(TVKAudio* track) {
-    NewProbe(track)->start();
 }
 
 void DefaultBitrateBefore(TVKAudio* track) {

@@ -61,10 +61,10 @@ std::shared_ptr<TDLInfo> QueueTrackDownload(TVKAudio* track, bool probeNow,
 // True while the track has a probe worker recorded.
 bool TrackProbeRecorded(const TVKAudio* track);
 // StartBitrateProbe: starts a probe for the track unless one is recorded.
+// Also the start action of a task waiting for its bitrate: a second probe of
+// the same files while one runs would only repeat it, and a probe that is not
+// recorded could outlive its track.
 void StartBitrateProbe(TVKAudio* track);
-// A probe that is not recorded as the track's probe worker (the start action
-// of a task waiting for its bitrate).
-void StartExtraBitrateProbe(TVKAudio* track);
 
 // What ChooseTrackFile decides, also what the bitrate window shows.
 struct TBitrateChoice {

@@ -51,7 +51,7 @@ void StartTaskAction(const std::shared_ptr<TDLInfo>& task, TStartVia via) {
     switch (task->State()) {
     case dsBitrateWait:
         if (task->AudioRecord())
-            StartExtraBitrateProbe(task->AudioRecord());
+            StartBitrateProbe(task->AudioRecord());
         break;
     case dsQueued:
     case dsStopped:

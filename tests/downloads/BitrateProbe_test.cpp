@@ -81,12 +81,13 @@ TEST_F(BitrateProbeTest, OneFileProbedShowsOneOfOne) {
     EXPECT_EQ(QueueTrackDownload(track, true)->State(), dsQueued) << "probed before: chosen at once";
 }
 
-TEST_F(BitrateProbeTest, OverlappingProbesAreCountedOnce) {
+TEST_F(BitrateProbeTest, StartActionWhileProbingStartsNoSecondProbe) {
     TVKAudio* track = Track({{"/gen/9437184", 236}});
     auto task = QueueTrackDownload(track, true);
-    StartTaskAction(task); // a second, unrecorded probe of the same track
+    StartTaskAction(task); // the task waits for its bitrate: the running probe serves it
     ASSERT_TRUE(WaitFor([&] { return task->State() == dsQueued && ActiveJobCount.load() == 0; }, 10000));
     WaitIdle();
+    EXPECT_EQ(FServer.Requests().size(), 1u);
     EXPECT_EQ(ActiveJobCount.load(), 0);
 }
 
