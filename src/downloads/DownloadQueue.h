@@ -42,7 +42,7 @@ extern TActiveDownloads ActiveDownloads;
 void StopAllDownloads();
 
 // The ordered download queue: the rows of the download list. Lives on the
-// user-interface thread; every method except RequestRepaint is called there.
+// user-interface thread; methods not marked "any thread" are called there.
 // The list window wraps it in a QAbstractItemModel: the Before/After signals
 // map onto begin/end of inserting, removing and moving rows, RowChanged onto
 // dataChanged. Repaint requests from workers are coalesced so that a row is
