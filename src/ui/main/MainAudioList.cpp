@@ -9,6 +9,7 @@
 #include "core/Options.h"
 #include "core/TextUtils.h"
 #include "downloads/DLInfo.h"
+#include "downloads/SafePath.h"
 #include "ui/controls/VirtualButtonTree.h"
 #include "ui/main/AudioTreeModel.h"
 #include "vk/VKApi.h"
@@ -87,7 +88,8 @@ void TForm1::SpeedButton8Click() {
             Dialogs().MessageBox(e.Message(), windowTitle(), TMsgIcon::Error, mbOK);
             return;
         }
-        auto task = TDLInfo::Create(track->File(0).URL(), MakeUniqueFileName(options.AudioPath + name));
+        auto task =
+            TDLInfo::Create(track->File(0).URL(), MakeUniqueFileName(ConfinedPath(options.AudioPath, name)));
         task->SetState(dsBitrateBusy);
         task->AddToList();
         track->SetDownloadTask(task);

@@ -6,6 +6,7 @@
 #include "core/ServiceHosts.h"
 #include "core/TextUtils.h"
 #include "downloads/DLInfo.h"
+#include "downloads/SafePath.h"
 #include "ui/controls/Pictures.h"
 #include "ui/main/AudioTreeModel.h"
 #include "ui/main/SearchHistory.h"
@@ -182,8 +183,10 @@ void TForm1::SearchPastedAddress(const QString& q) {
         SearchPastedSearchPage(q);
     }
     if (!link.URL.isEmpty())
-        TDLInfo::AddDownload(
-            link.URL, MakeUniqueFileName(AppOptions().DefaultPath + CleanFileName(link.FileName)), dsQueued);
+        TDLInfo::AddDownload(link.URL,
+                             MakeUniqueFileName(ConfinedPath(AppOptions().DefaultPath,
+                                                             ConfinedName(CleanFileName(link.FileName)))),
+                             dsQueued);
 }
 
 void TForm1::SearchPastedSearchPage(const QString& address) {

@@ -4,6 +4,7 @@
 #include "core/Shell.h"
 #include "core/TextUtils.h"
 #include "downloads/DLInfo.h"
+#include "downloads/SafePath.h"
 #include "playback/SignalSound.h"
 #include "plugins/PluginHost.h"
 #include "ui/downloads/DownloadImages.h"
@@ -122,7 +123,8 @@ void TPopupFrm::PlayBtnClick() {
 }
 
 void TPopupFrm::DwnldBtnClick() {
-    const QString path = MakeUniqueFileName(AppOptions().DefaultPath + FileNameFromUrl(OfferedLink));
+    const QString path = MakeUniqueFileName(
+        ConfinedPath(AppOptions().DefaultPath, ConfinedName(FileNameFromUrl(OfferedLink))));
     TDLInfo::AddDownload(OfferedLink, path, dsQueued);
     PlaySignal(sgLinkAdded);
     close();
