@@ -16,6 +16,8 @@
 namespace sonaris {
 namespace {
 
+constexpr qsizetype kNameLimitBytes = 255; // bytes of one file name
+
 QString CannotRead(const QString& path) {
     return QStringLiteral("Не удалось прочитать файл \"%1\"").arg(QDir::toNativeSeparators(path));
 }
@@ -57,8 +59,17 @@ QString MakeUniqueFileName(const QString& Path) {
         }
     }
     QString result = path;
-    while (QFileInfo::exists(result))
-        result = dir + base.left(a) + QString::number(++k) + ext;
+    while (QFileInfo::exists(result)) {
+        const QString number = QString::number(++k);
+        // A name at the file system's limit gives up its last characters to the number.
+        QString stem = base.left(a);
+        while (!stem.isEmpty() && (stem + number + ext).toUtf8().size() > kNameLimitBytes) {
+            stem.chop(1);
+            if (!stem.isEmpty() && stem.back().isHighSurrogate())
+                stem.chop(1);
+        }
+        result = dir + stem + number + ext;
+    }
     return result;
 }
 

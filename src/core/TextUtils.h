@@ -79,7 +79,8 @@ QString CleanFileName(const QString& S);
 // Path itself, or the first numbered variant naming no existing file:
 // "song.mp3" -> "song1.mp3", "track05.mp3" -> "track6.mp3", "2010.mp3" ->
 // "20101.mp3". A path in a missing folder is returned unchanged. "/" is the
-// folder separator; a Path ending with one is treated as a folder name.
+// folder separator; a Path ending with one is treated as a folder name. A
+// numbered name that would pass 255 bytes drops characters before the number.
 QString MakeUniqueFileName(const QString& Path);
 
 // Last path segment before any "?", or "unknown.htm" when it is empty.
