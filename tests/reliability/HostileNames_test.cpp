@@ -5,6 +5,7 @@
 #include "downloads/DownloadTestEnv.h"
 
 #include "catalogue/BitrateProbe.h"
+#include "catalogue/TrackList.h"
 #include "core/Options.h"
 #include "core/ServiceHosts.h"
 #include "downloads/DownloadQueue.h"
@@ -111,8 +112,8 @@ protected:
 };
 
 TEST_F(HostileNamesTest, SearchResultsLandInTheMusicFolder) {
-    // A search page whose rows carry the names as artists and as titles, each
-    // twice; served with invalid UTF-8 where the marker stands.
+    // A search page whose rows carry the names as artists and as titles;
+    // served with invalid UTF-8 where the marker stands.
     const QStringList names = HostileNames();
     std::vector<standin::TDemoUpload> uploads;
     for (int i = 0; i < names.size() * 2; ++i) {
@@ -125,6 +126,13 @@ TEST_F(HostileNamesTest, SearchResultsLandInTheMusicFolder) {
         u.Title = i % 4 < 2 ? names[i / 2] : names[(i / 2 + 1) % names.size()];
         u.Duration = 10;
         uploads.push_back(u);
+    }
+    // A second upload of every row under the same names.
+    for (size_t i = 0, n = uploads.size(); i < n; ++i) {
+        standin::TDemoUpload twin = uploads[i];
+        twin.AudioId += 1000;
+        twin.FileName += QStringLiteral("b");
+        uploads.push_back(twin);
     }
     std::vector<const standin::TDemoUpload*> rows;
     for (const auto& u : uploads)
@@ -139,20 +147,30 @@ TEST_F(HostileNamesTest, SearchResultsLandInTheMusicFolder) {
 
     AppOptions().AutoBitrate = true;
     AppOptions().AudioPath = Dir() + QStringLiteral("Music/");
-    std::vector<std::unique_ptr<TVKAudio>> tracks;
+    // The entries grouped into tracks as a search does; each track is then
+    // downloaded twice, so a second file of the same name must find its own.
+    TTrackList tracks;
+    int nextId = 0;
+    for (const TVKAudioEntry& entry : parsed.Entries)
+        tracks.AddEntry(entry.Artist, entry.Title, entry.Duration, entry.URL, {}, nextId);
+    QStringList shown;
     std::vector<std::shared_ptr<TDLInfo>> tasks;
-    for (const TVKAudioEntry& entry : parsed.Entries) {
-        auto track = std::make_unique<TVKAudio>(int(tracks.size()));
-        track->AddFile(entry.Artist, entry.Duration, entry.URL, entry.Title);
+    for (int t = 0; t < tracks.Count(); ++t) {
+        TVKAudio* track = tracks.At(t);
+        shown << track->Artist() + QStringLiteral(" - ") + track->Title();
         UseDefaultBitrateEvents(*track);
-        const auto task = QueueTrackDownload(track.get(), true);
-        ASSERT_TRUE(task) << entry.Artist.toStdString() << " - " << entry.Title.toStdString();
-        ASSERT_TRUE(WaitFor([&] { return task->State() == dsQueued; }, 10000))
-            << task->StatusText().toStdString();
-        Run(task);
-        tasks.push_back(task);
-        tracks.push_back(std::move(track));
+        for (int copy = 0; copy < 2; ++copy) {
+            const auto task = QueueTrackDownload(track, true);
+            ASSERT_TRUE(task) << shown.last().toStdString();
+            ASSERT_TRUE(WaitFor([&] { return task->State() == dsQueued; }, 10000))
+                << task->StatusText().toStdString();
+            Run(task);
+            tasks.push_back(task);
+        }
     }
+    // The names really reached the tracks.
+    EXPECT_GT(tracks.Count(), names.size() / 2);
+    EXPECT_TRUE(shown.filter(QString(100, u'a')).size() > 0) << shown.join('\n').toStdString();
     QStringList paths;
     for (const auto& task : tasks) {
         ExpectFileLanded(AppOptions().AudioPath, task, kFileSize);
