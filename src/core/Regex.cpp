@@ -2,6 +2,10 @@
 
 #include "core/Errors.h"
 
+// Subjects are matched in place as UTF-16, so a page is never converted
+// (the build's default width is for any other user of the library).
+#undef PCRE2_CODE_UNIT_WIDTH
+#define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
 namespace sonaris {
@@ -37,15 +41,36 @@ pcre2_match_context* ThreadMatchContext() {
     return context.Context;
 }
 
-// UTF-16 length of the UTF-8 bytes [from, to).
-qsizetype Utf16Length(const QByteArray& utf8, qsizetype from, qsizetype to) {
-    qsizetype units = 0;
-    for (qsizetype i = from; i < to; ++i) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        if ((b & 0xC0) != 0x80)
-            units += b >= 0xF0 ? 2 : 1;
+// The subject itself when it is valid UTF-16, else a copy with every unpaired
+// surrogate replaced by U+FFFD (same length, so positions hold): the matcher
+// is told not to check, so it must never see an unpaired surrogate.
+QString ValidUtf16(const QString& subject) {
+    const auto* data = reinterpret_cast<const char16_t*>(subject.constData());
+    const qsizetype n = subject.size();
+    // Blocks without a branch per unit, so the scan of a page vectorises.
+    constexpr qsizetype kBlock = 256;
+    qsizetype i = 0;
+    for (; i < n; i += kBlock) {
+        const qsizetype end = std::min(n, i + kBlock);
+        bool surrogate = false;
+        for (qsizetype k = i; k < end; ++k)
+            surrogate |= (data[k] & 0xF800) == 0xD800;
+        if (surrogate)
+            break;
     }
-    return units;
+    if (i >= n)
+        return subject;
+    QString fixed = subject;
+    char16_t* out = reinterpret_cast<char16_t*>(fixed.data());
+    for (; i < n; ++i) {
+        if ((out[i] & 0xF800) != 0xD800)
+            continue;
+        if (out[i] < 0xDC00 && i + 1 < n && out[i + 1] >= 0xDC00 && out[i + 1] <= 0xDFFF)
+            ++i; // a whole pair
+        else
+            out[i] = 0xFFFD;
+    }
+    return fixed;
 }
 
 } // namespace
@@ -57,18 +82,17 @@ struct TRegex::TImpl {
 
     ~TImpl() { pcre2_code_free(Code); }
 
-    // Walks the matches of utf8 from byteOffset; positions reported in UTF-16 units.
-    void Walk(const QByteArray& utf8, qsizetype byteOffset, qsizetype charOffset,
+    // Walks the matches of subject from offset; positions in UTF-16 units.
+    void Walk(const QString& subject, qsizetype offset,
               const std::function<bool(const TRegexMatch&)>& fn) const {
         pcre2_match_data* data = pcre2_match_data_create_from_pattern(Code, nullptr);
-        const auto* subject = reinterpret_cast<PCRE2_SPTR>(utf8.constData());
-        const auto length = static_cast<PCRE2_SIZE>(utf8.size());
-        auto start = static_cast<PCRE2_SIZE>(byteOffset);
-        PCRE2_SIZE counted = start; // byte position whose UTF-16 position is charPos
-        qsizetype charPos = charOffset;
+        const auto* text = reinterpret_cast<const char16_t*>(subject.constData());
+        const auto* units = reinterpret_cast<PCRE2_SPTR>(text);
+        const auto length = static_cast<PCRE2_SIZE>(subject.size());
+        auto start = static_cast<PCRE2_SIZE>(offset);
         while (start <= length) {
             const int rc =
-                pcre2_match(Code, subject, length, start, PCRE2_NO_UTF_CHECK, data, ThreadMatchContext());
+                pcre2_match(Code, units, length, start, PCRE2_NO_UTF_CHECK, data, ThreadMatchContext());
             if (rc < 0) // no match, or a limit was hit: both end the walk
                 break;
             const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
@@ -78,13 +102,11 @@ struct TRegex::TImpl {
                 if (g >= rc || ov[2 * g] == PCRE2_UNSET)
                     m.Groups.append(QString());
                 else
-                    m.Groups.append(
-                        QString::fromUtf8(utf8.constData() + ov[2 * g], ov[2 * g + 1] - ov[2 * g]));
+                    m.Groups.append(QString(reinterpret_cast<const QChar*>(text + ov[2 * g]),
+                                            qsizetype(ov[2 * g + 1] - ov[2 * g])));
             }
-            charPos += Utf16Length(utf8, counted, ov[0]);
-            counted = ov[0];
-            m.Start = charPos;
-            m.End = charPos + Utf16Length(utf8, ov[0], ov[1]);
+            m.Start = qsizetype(ov[0]);
+            m.End = qsizetype(ov[1]);
             if (!fn(m))
                 break;
             start = ov[1];
@@ -92,7 +114,7 @@ struct TRegex::TImpl {
                 if (start >= length)
                     break;
                 ++start;
-                while (start < length && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80)
+                if (start < length && (text[start] & 0xFC00) == 0xDC00)
                     ++start;
             }
         }
@@ -113,18 +135,19 @@ TRegex::TRegex(const QString& Pattern, unsigned Flags) : FImpl(std::make_unique<
         options |= PCRE2_UNGREEDY;
     if (Flags & rfExtended)
         options |= PCRE2_EXTENDED;
-    const QByteArray utf8 = Pattern.toUtf8();
+    const QString pattern = ValidUtf16(Pattern);
     int error = 0;
     PCRE2_SIZE offset = 0;
-    FImpl->Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(utf8.constData()), utf8.size(), options, &error,
-                                &offset, nullptr);
+    FImpl->Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), PCRE2_SIZE(pattern.size()),
+                                options, &error, &offset, nullptr);
     if (!FImpl->Code) {
         PCRE2_UCHAR message[256];
-        pcre2_get_error_message(error, message, sizeof message);
-        throw ESonarisError(QStringLiteral("Ошибка в регулярном выражении \"%1\" (позиция %2): %3")
-                                .arg(Pattern)
-                                .arg(offset)
-                                .arg(QString::fromUtf8(reinterpret_cast<const char*>(message))));
+        const int length = pcre2_get_error_message(error, message, 256);
+        throw ESonarisError(
+            QStringLiteral("Ошибка в регулярном выражении \"%1\" (позиция %2): %3")
+                .arg(Pattern)
+                .arg(offset)
+                .arg(QString::fromUtf16(reinterpret_cast<const char16_t*>(message), std::max(length, 0))));
     }
     pcre2_jit_compile(FImpl->Code, PCRE2_JIT_COMPLETE); // falls back to the interpreter when JIT is missing
     uint32_t groups = 0;
@@ -163,9 +186,10 @@ std::vector<TRegexMatch> TRegex::MatchAll(const QString& Subject, qsizetype Offs
 void TRegex::ForEachMatch(const QString& Subject, const std::function<bool(const TRegexMatch&)>& Fn,
                           qsizetype Offset) const {
     Offset = std::clamp<qsizetype>(Offset, 0, Subject.size());
-    const QByteArray utf8 = Subject.toUtf8();
-    const qsizetype byteOffset = QStringView(Subject).left(Offset).toUtf8().size();
-    FImpl->Walk(utf8, byteOffset, Offset, Fn);
+    if (Offset > 0 && Offset < Subject.size() && Subject[Offset].isLowSurrogate() &&
+        Subject[Offset - 1].isHighSurrogate())
+        --Offset; // never start inside a character
+    FImpl->Walk(ValidUtf16(Subject), Offset, Fn);
 }
 
 const QString& TRegex::Pattern() const {

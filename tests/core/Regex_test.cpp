@@ -72,3 +72,19 @@ TEST(Regex, OnePatternManyThreads) {
     }
     EXPECT_EQ(good.load(), 200);
 }
+
+TEST(Regex, UnpairedSurrogatesAndOffsetsInsidePairs) {
+    // Text from outside may hold half of a pair; it reads as U+FFFD and keeps its place.
+    const QString broken = QStringLiteral("ab") + QChar(0xD800) + QStringLiteral("cd") + QChar(0xDC00);
+    const TRegexMatch m = TRegex("b.c(.)").Match(broken);
+    ASSERT_TRUE(m.Valid());
+    EXPECT_EQ(m.Start, 1);
+    EXPECT_EQ(m.End, 5);
+    EXPECT_EQ(m.Group(0), QStringLiteral("b\uFFFDcd"));
+    EXPECT_EQ(TRegex("d(.)$").Match(broken).Group(1), QStringLiteral("\uFFFD"));
+    // An offset inside a pair starts at the whole character.
+    const QString clef = QStringLiteral("x𝄞y");
+    const TRegexMatch c = TRegex(".").Match(clef, 2);
+    EXPECT_EQ(c.Group(0), QStringLiteral("𝄞"));
+    EXPECT_EQ(c.Start, 1);
+}
