@@ -44,29 +44,47 @@ pcre2_match_context* ThreadMatchContext() {
 // The subject itself when it is valid UTF-16, else a copy with every unpaired
 // surrogate replaced by U+FFFD (same length, so positions hold): the matcher
 // is told not to check, so it must never see an unpaired surrogate.
+bool IsSurrogate(char16_t c) {
+    return (c & 0xF800) == 0xD800;
+}
+
+// A high surrogate at i followed by a low one.
+bool IsPairAt(const char16_t* data, qsizetype i, qsizetype n) {
+    return data[i] < 0xDC00 && i + 1 < n && data[i + 1] >= 0xDC00 && data[i + 1] <= 0xDFFF;
+}
+
 QString ValidUtf16(const QString& subject) {
     const auto* data = reinterpret_cast<const char16_t*>(subject.constData());
     const qsizetype n = subject.size();
-    // Blocks without a branch per unit, so the scan of a page vectorises.
+    // Whole blocks are passed over without a branch per unit (the loop
+    // vectorises); only a block holding surrogates is looked at closely.
     constexpr qsizetype kBlock = 256;
-    qsizetype i = 0;
-    for (; i < n; i += kBlock) {
+    qsizetype bad = -1;
+    for (qsizetype i = 0; i < n && bad < 0;) {
         const qsizetype end = std::min(n, i + kBlock);
-        bool surrogate = false;
+        unsigned surrogates = 0;
         for (qsizetype k = i; k < end; ++k)
-            surrogate |= (data[k] & 0xF800) == 0xD800;
-        if (surrogate)
-            break;
+            surrogates += IsSurrogate(data[k]);
+        if (surrogates == 0) {
+            i = end;
+            continue;
+        }
+        for (; i < end && bad < 0; ++i) { // a pair may end one unit past the block
+            if (IsSurrogate(data[i]) && !IsPairAt(data, i, n))
+                bad = i;
+            else if (IsSurrogate(data[i]))
+                ++i;
+        }
     }
-    if (i >= n)
+    if (bad < 0)
         return subject;
     QString fixed = subject;
-    char16_t* out = reinterpret_cast<char16_t*>(fixed.data());
-    for (; i < n; ++i) {
-        if ((out[i] & 0xF800) != 0xD800)
+    auto* out = reinterpret_cast<char16_t*>(fixed.data());
+    for (qsizetype i = bad; i < n; ++i) {
+        if (!IsSurrogate(out[i]))
             continue;
-        if (out[i] < 0xDC00 && i + 1 < n && out[i + 1] >= 0xDC00 && out[i + 1] <= 0xDFFF)
-            ++i; // a whole pair
+        if (IsPairAt(out, i, n))
+            ++i;
         else
             out[i] = 0xFFFD;
     }
@@ -97,14 +115,13 @@ struct TRegex::TImpl {
                 break;
             const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
             TRegexMatch m;
-            m.Groups.reserve(Groups + 1);
-            for (int g = 0; g <= Groups; ++g) {
-                if (g >= rc || ov[2 * g] == PCRE2_UNSET)
-                    m.Groups.append(QString());
-                else
-                    m.Groups.append(QString(reinterpret_cast<const QChar*>(text + ov[2 * g]),
-                                            qsizetype(ov[2 * g + 1] - ov[2 * g])));
-            }
+            m.FSubject = subject;
+            m.FSpans.resize(2 * (Groups + 1), -1);
+            for (int g = 0; g < rc && g <= Groups; ++g)
+                if (ov[2 * g] != PCRE2_UNSET) {
+                    m.FSpans[2 * g] = qsizetype(ov[2 * g]);
+                    m.FSpans[2 * g + 1] = qsizetype(ov[2 * g + 1]);
+                }
             m.Start = qsizetype(ov[0]);
             m.End = qsizetype(ov[1]);
             if (!fn(m))
@@ -121,6 +138,12 @@ struct TRegex::TImpl {
         pcre2_match_data_free(data);
     }
 };
+
+QString TRegexMatch::Group(int n) const {
+    if (n < 0 || 2 * n + 1 >= qsizetype(FSpans.size()) || FSpans[2 * n] < 0)
+        return QString();
+    return FSubject.mid(FSpans[2 * n], FSpans[2 * n + 1] - FSpans[2 * n]);
+}
 
 TRegex::TRegex(const QString& Pattern, unsigned Flags) : FImpl(std::make_unique<TImpl>()) {
     FImpl->Pattern = Pattern;

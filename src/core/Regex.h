@@ -10,14 +10,20 @@ namespace sonaris {
 
 // One match: Group(0) is the whole match, Group(n) the n-th numbered group
 // (empty when it did not take part). Start/End are character positions in the
-// subject (0-based, End exclusive).
-struct TRegexMatch {
-    QStringList Groups;
+// subject (0-based, End exclusive). A match shares the subject's text, so a
+// group is copied out only when asked for.
+class TRegexMatch {
+public:
     qsizetype Start = -1;
     qsizetype End = -1;
 
-    QString Group(int n) const { return n >= 0 && n < Groups.size() ? Groups[n] : QString(); }
+    QString Group(int n) const;
     bool Valid() const { return Start >= 0; }
+
+private:
+    friend class TRegex;
+    QString FSubject;
+    std::vector<qsizetype> FSpans; // start and end of each group, -1 when unset
 };
 
 // A PCRE2 pattern compiled once (UTF mode, JIT when available) and matched

@@ -82,6 +82,10 @@ TEST(Regex, UnpairedSurrogatesAndOffsetsInsidePairs) {
     EXPECT_EQ(m.End, 5);
     EXPECT_EQ(m.Group(0), QStringLiteral("b\uFFFDcd"));
     EXPECT_EQ(TRegex("d(.)$").Match(broken).Group(1), QStringLiteral("\uFFFD"));
+    // Long text: a pair across any boundary stays whole, a later half still reads as U+FFFD.
+    QString longText = QString(255, u'a') + QStringLiteral("𝄞") + QString(40, u'b') + QChar(0xDBFF) + "c";
+    EXPECT_EQ(TRegex("a(.)b").Match(longText).Group(1), QStringLiteral("𝄞"));
+    EXPECT_EQ(TRegex("b(.)c").Match(longText).Group(1), QStringLiteral("\uFFFD"));
     // An offset inside a pair starts at the whole character.
     const QString clef = QStringLiteral("x𝄞y");
     const TRegexMatch c = TRegex(".").Match(clef, 2);
