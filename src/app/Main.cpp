@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QTimer>
+#include <cstdlib>
 #include <memory>
 
 using namespace sonaris;
@@ -73,6 +75,10 @@ int main(int argc, char** argv) {
         TForm1 form;
         instance.OnActivate = [&form] { form.BringToFront(); };
         form.show();
+        // Start-up measurement (bench/perf_startup.sh): leave as soon as the
+        // first frame is out, saving nothing, so every run starts alike.
+        if (qEnvironmentVariableIsSet("SONARIS_EXIT_AFTER_SHOW"))
+            QTimer::singleShot(0, [] { std::_Exit(0); });
         code = app.exec();
         instance.OnActivate = nullptr;
     }

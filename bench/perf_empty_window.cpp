@@ -1,0 +1,16 @@
+// The yardstick for the desktop program's start-up: an empty main window of
+// the same kind, leaving at the same moment (see bench/perf_startup.sh).
+#include <QApplication>
+#include <QMainWindow>
+#include <QTimer>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.resize(800, 600);
+    window.show();
+    if (qEnvironmentVariableIsSet("SONARIS_EXIT_AFTER_SHOW"))
+        QTimer::singleShot(0, [] { std::_Exit(0); });
+    return app.exec();
+}
