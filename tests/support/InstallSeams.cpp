@@ -4,7 +4,9 @@
 #include "core/UiBridge.h"
 #include "support/TestSeams.h"
 
+#include <QCoreApplication>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace sonaris::test {
 
@@ -15,6 +17,11 @@ void InstallTestSeams() {
     SetDialogs(std::make_unique<TScriptedDialogs>());
     SetShell(std::make_unique<TRecordingShell>());
     SetSecretStore(CreateMemorySecretStore());
+}
+
+void FinishPendingWork() {
+    QTimer::singleShot(300, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
 }
 
 } // namespace sonaris::test

@@ -6,4 +6,8 @@ namespace sonaris::test {
 // application object exists.
 void InstallTestSeams();
 
+// Runs the event loop briefly so that workers finishing after the last test
+// end and delete themselves, as they would in the running program.
+void FinishPendingWork();
+
 } // namespace sonaris::test

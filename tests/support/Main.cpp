@@ -7,5 +7,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     sonaris::test::InstallTestSeams();
     ::testing::InitGoogleMock(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    sonaris::test::FinishPendingWork();
+    return result;
 }
