@@ -3,14 +3,9 @@
 //   perf_ui_transfers DATA_DIR OUT_DIR URL...
 // Queues one task per URL, lets the window's scheduler run them all at once
 // and prints the window thread's CPU time against the wall time.
-#include "core/Dialogs.h"
-#include "core/Options.h"
-#include "core/SecretStore.h"
-#include "core/Shell.h"
-#include "core/UiBridge.h"
 #include "downloads/DLInfo.h"
 #include "downloads/DownloadQueue.h"
-#include "ui/WidgetDialogs.h"
+#include "perf_window.h"
 #include "ui/main/MainForm.h"
 
 #include <QApplication>
@@ -39,15 +34,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: perf_ui_transfers DATA_DIR OUT_DIR URL...\n");
         return 2;
     }
-    SetUiBridge(CreateQtUiBridge());
-    SetDialogs(CreateWidgetDialogs());
-    SetShell(CreateDesktopShell());
-    SetSecretStore(CreateMemorySecretStore());
-    TOptionsPlaces places = TOptionsPlaces::System();
-    places.DataOverride = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    InitAppOptions(places);
-    QDir().mkpath(AppOptions().DataPath);
-    AppOptions().LoadOptions();
+    bench::UseDesktopSettings(QString::fromLocal8Bit(argv[1]));
     const QString out = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + u'/';
     AppOptions().LimitThreads = argc - 3;
 
