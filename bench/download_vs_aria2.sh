@@ -5,13 +5,7 @@
 cd "$(dirname "$0")/.."
 source bench/downloads/nginx-env.sh
 
-LINKS=()
-: > "$BENCH_DIR/links.txt"
-for i in $(seq 1 8); do
-  make_file "part$i.bin" 128
-  LINKS+=("http://127.0.0.1:$PORT/part$i.bin")
-  echo "http://127.0.0.1:$PORT/part$i.bin" >> "$BENCH_DIR/links.txt"
-done
+make_parts 8 128
 OUT=$BENCH_DIR/out
 hyperfine --warmup 1 --runs ${RUNS:-5} --export-json "$BENCH_DIR/aria2.json" \
   --prepare "rm -rf $OUT $BENCH_DIR/data; mkdir -p $OUT; $CLI --data $BENCH_DIR/data settings set LimitThreads 8" \

@@ -9,13 +9,7 @@ SONARIS_CLI=${SONARIS_CLI:-$BUILD/src/cli/sonaris-cli}
 source bench/downloads/nginx-env.sh
 
 make_file big.bin 1024
-LINKS=()
-: > "$BENCH_DIR/links.txt"
-for i in $(seq 1 8); do
-  make_file "part$i.bin" 128
-  LINKS+=("http://127.0.0.1:$PORT/part$i.bin")
-  echo "http://127.0.0.1:$PORT/part$i.bin" >> "$BENCH_DIR/links.txt"
-done
+make_parts 8 128
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} XDG_CONFIG_HOME=$BENCH_DIR/config
 WINDOW=$BUILD/bench/perf_ui_transfers
 OUT=$BENCH_DIR/out

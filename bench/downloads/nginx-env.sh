@@ -43,6 +43,18 @@ make_file() {
   chmod 644 "$path"
 }
 
+# make_parts COUNT MIB: files part1.bin.. served by nginx; their addresses in
+# the LINKS array and, one a line, in $BENCH_DIR/links.txt (for aria2c -i).
+make_parts() {
+  LINKS=()
+  : > "$BENCH_DIR/links.txt"
+  for i in $(seq 1 "$1"); do
+    make_file "part$i.bin" "$2"
+    LINKS+=("http://127.0.0.1:$PORT/part$i.bin")
+    echo "http://127.0.0.1:$PORT/part$i.bin" >> "$BENCH_DIR/links.txt"
+  done
+}
+
 # ratio JSON: the mean time of the first command over the second's.
 ratio() {
   python3 - "$1" <<'PY'
