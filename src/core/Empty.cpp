@@ -1,1 +1,0 @@
-// Placeholder translation unit for an engine area that has no sources yet.
