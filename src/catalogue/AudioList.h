@@ -1,9 +1,10 @@
 #pragma once
 
+#include "catalogue/KeyTable.h"
 #include "catalogue/StringsCount.h"
 
-#include <QHash>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,7 @@ public:
 
 private:
     friend class TAudioList;
+    std::uint32_t FIndex = 0; // in the catalogue
     TStringsCount FNames;
     std::vector<std::unique_ptr<TStringsCount>> FTitles;
 };
@@ -51,16 +53,10 @@ public:
     const TAuthorInfo& Author(int index) const { return *FAuthors.at(index); }
 
 private:
-    struct TTitleKey {
-        const TAuthorInfo* Author;
-        QString Key;
-        bool operator==(const TTitleKey& other) const { return Author == other.Author && Key == other.Key; }
-    };
-    friend size_t qHash(const TTitleKey& key, size_t seed) noexcept;
-
     std::vector<std::unique_ptr<TAuthorInfo>> FAuthors;
-    QHash<QString, int> FAuthorByKey;
-    QHash<TTitleKey, int> FTitleByKey;
+    TKeyTable FAuthorByKey; // CatalogueKey -> artist index
+    TKeyTable FTitleByKey;  // artist index and CatalogueKey -> title index
+    TKeyBuffer FKey;        // the key being looked up
 };
 
 } // namespace sonaris

@@ -26,23 +26,55 @@ int TTrackList::IndexOf(const TVKAudio* track) const {
     return track && track->FOwner == this ? track->FIndex : -1;
 }
 
-QString TTrackList::KeyOf(const QString& shown) const {
-    // Never empty (it holds the space between artist and title), so the first
-    // call always computes.
-    if (shown != FMemoShown) {
-        FMemoShown = shown;
-        FMemoKey = TrackKey(shown);
+namespace {
+
+bool SameText(const QString& a, const QString& b) {
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+} // namespace
+
+// A slot of FByKey: a track, or a bucket marked by its lowest bit (both are
+// aligned, so that bit is free).
+std::uint64_t TTrackList::SlotOf(const TVKAudio* track) {
+    return reinterpret_cast<std::uintptr_t>(track);
+}
+
+std::uint64_t TTrackList::SlotOf(const TBucket* bucket) {
+    return reinterpret_cast<std::uintptr_t>(bucket) | 1;
+}
+
+TTrackList::TBucket* TTrackList::BucketOf(std::uint64_t slot) {
+    return (slot & 1) != 0 ? reinterpret_cast<TBucket*>(slot & ~std::uint64_t(1)) : nullptr;
+}
+
+TVKAudio* TTrackList::FirstOf(std::uint64_t slot) {
+    const TBucket* bucket = BucketOf(slot);
+    return bucket ? *bucket->begin() : reinterpret_cast<TVKAudio*>(slot);
+}
+
+const TKeyBuffer& TTrackList::KeyOf(const QString& artist, const QString& title) const {
+    if (!FMemoValid || !SameText(artist, FMemoArtist) || !SameText(title, FMemoTitle)) {
+        FMemoArtist = artist;
+        FMemoTitle = title;
+        MakeTrackKey(artist, title, FMemoKey);
+        FMemoValid = true;
     }
     return FMemoKey;
 }
 
-QString TTrackList::ShownKey(const TVKAudio& track) const {
-    return KeyOf(track.PeekArtist() + u' ' + track.PeekTitle());
+const TKeyBuffer& TTrackList::ShownKey(const TVKAudio& track) const {
+    return KeyOf(track.PeekArtist(), track.PeekTitle());
+}
+
+std::uint64_t TTrackList::Listed(std::string_view key, std::uint64_t hash) const {
+    return FByKey.Find(hash, [&](std::uint64_t slot) { return FirstOf(slot)->FKey == key; });
 }
 
 int TTrackList::FindTrack(const QString& artist, const QString& title) const {
-    const auto bucket = FByKey.constFind(KeyOf(artist + u' ' + title));
-    const int found = bucket == FByKey.cend() ? -1 : (*bucket->begin())->FIndex;
+    const TKeyBuffer& key = KeyOf(artist, title);
+    const std::uint64_t slot = Listed(key.Text, key.Hash);
+    const int found = slot == THashSlots::kNone ? -1 : FirstOf(slot)->FIndex;
     FixShownUpTo(found < 0 ? Count() - 1 : found);
     return found;
 }
@@ -67,19 +99,33 @@ void TTrackList::Unkey(TVKAudio& track) const {
     if (!track.FKeyed)
         return;
     track.FKeyed = false;
-    const auto bucket = FByKey.find(track.FKey);
+    const std::uint64_t slot = Listed(track.FKey, track.FKeyHash);
+    TBucket* bucket = BucketOf(slot);
+    if (!bucket) {
+        FByKey.Erase(track.FKeyHash, slot);
+        return;
+    }
     bucket->erase(&track);
-    if (bucket->empty())
-        FByKey.erase(bucket);
+    if (bucket->size() == 1) {
+        FByKey.Replace(track.FKeyHash, slot, SlotOf(*bucket->begin()));
+        delete bucket;
+    }
 }
 
-void TTrackList::SetKey(TVKAudio& track, const QString& key) const {
-    if (track.FKeyed && key == track.FKey)
+void TTrackList::SetKey(TVKAudio& track, const TKeyBuffer& key) const {
+    if (track.FKeyed && key.Hash == track.FKeyHash && key.Text == track.FKey)
         return;
     Unkey(track);
-    track.FKey = key;
+    track.FKey = key.Text;
+    track.FKeyHash = key.Hash;
     track.FKeyed = true;
-    FByKey[key].insert(&track);
+    const std::uint64_t slot = Listed(key.Text, key.Hash);
+    if (slot == THashSlots::kNone)
+        FByKey.Insert(key.Hash, SlotOf(&track));
+    else if (TBucket* bucket = BucketOf(slot))
+        bucket->insert(&track);
+    else
+        FByKey.Replace(key.Hash, slot, SlotOf(new TBucket{FirstOf(slot), &track}));
 }
 
 void TTrackList::Float(TVKAudio& track) const {

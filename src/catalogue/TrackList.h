@@ -1,6 +1,8 @@
 #pragma once
 
 #include "catalogue/AudioList.h"
+#include "catalogue/CatalogueKeys.h"
+#include "catalogue/HashSlots.h"
 #include "catalogue/VKAudio.h"
 
 #include <QHash>
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace sonaris {
@@ -58,11 +61,19 @@ private:
     struct TBySerial {
         bool operator()(const TVKAudio* a, const TVKAudio* b) const { return a->FSerial < b->FSerial; }
     };
+    // The tracks that show one key, when there are several.
     using TBucket = std::set<TVKAudio*, TBySerial>;
 
-    QString KeyOf(const QString& shown) const;
-    QString ShownKey(const TVKAudio& track) const;
-    void SetKey(TVKAudio& track, const QString& key) const;
+    // TrackKey of artist, " " and title; valid until the next call.
+    const TKeyBuffer& KeyOf(const QString& artist, const QString& title) const;
+    const TKeyBuffer& ShownKey(const TVKAudio& track) const;
+    static std::uint64_t SlotOf(const TVKAudio* track);
+    static std::uint64_t SlotOf(const TBucket* bucket);
+    static TBucket* BucketOf(std::uint64_t slot); // null for a single track
+    static TVKAudio* FirstOf(std::uint64_t slot);
+    // What FByKey holds under key, or THashSlots::kNone.
+    std::uint64_t Listed(std::string_view key, std::uint64_t hash) const;
+    void SetKey(TVKAudio& track, const TKeyBuffer& key) const;
     void Unkey(TVKAudio& track) const;
     void Retarget(TVKAudio& track, TAuthorInfo* author, TStringsCount* titles);
     // Takes the track out of the sets of the tallies it follows; with
@@ -80,8 +91,10 @@ private:
     std::vector<std::unique_ptr<TVKAudio>> FTracks;
     std::uint64_t FNextSerial = 0;
 
-    // TrackKey of what each track shows now -> the tracks showing it.
-    mutable QHash<QString, TBucket> FByKey;
+    // TrackKey of what each track shows now -> the track showing it, or a
+    // TBucket (its address with the lowest bit set) when several do. Buckets
+    // are owned here and freed when they shrink to one track.
+    mutable THashSlots FByKey;
     // Tracks whose shown artist (title) is not fixed, by the tally it follows.
     mutable QHash<const TAuthorInfo*, QSet<TVKAudio*>> FArtistFloating;
     mutable QHash<const TStringsCount*, QSet<TVKAudio*>> FTitleFloating;
@@ -90,8 +103,10 @@ private:
     mutable int FFixedPrefix = 0;
     mutable TBucket FToFix;
     // The last key computed: a new track shows what it was just looked up by.
-    mutable QString FMemoShown;
-    mutable QString FMemoKey;
+    mutable bool FMemoValid = false;
+    mutable QString FMemoArtist;
+    mutable QString FMemoTitle;
+    mutable TKeyBuffer FMemoKey;
 };
 
 } // namespace sonaris

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace sonaris {
@@ -156,10 +157,11 @@ private:
 
     // Book-keeping of the list that holds the track.
     TTrackList* FOwner = nullptr;
-    int FIndex = -1;           // position in the list
-    std::uint64_t FSerial = 0; // order of creation in the list
-    QString FKey;              // TrackKey of "artist title" as shown now
-    bool FKeyed = false;       // listed under FKey
+    int FIndex = -1;            // position in the list
+    std::uint64_t FSerial = 0;  // order of creation in the list
+    std::string FKey;           // TrackKey of "artist title" as shown now, as code page bytes
+    std::uint64_t FKeyHash = 0; // and its hash
+    bool FKeyed = false;        // listed under FKey
 };
 
 } // namespace sonaris

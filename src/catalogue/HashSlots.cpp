@@ -1,0 +1,59 @@
+#include "catalogue/HashSlots.h"
+
+#include <utility>
+
+namespace sonaris {
+
+void THashSlots::Insert(std::uint64_t hash, std::uint64_t value) {
+    // At most three quarters full, so probes stay short.
+    if ((FCount + 1) * 4 > FSlots.size() * 3)
+        Grow();
+    std::size_t i = hash & FMask;
+    while (FSlots[i].Value != kNone)
+        i = (i + 1) & FMask;
+    FSlots[i] = {hash, value};
+    ++FCount;
+}
+
+std::size_t THashSlots::SlotOf(std::uint64_t hash, std::uint64_t value) const {
+    std::size_t i = hash & FMask;
+    while (FSlots[i].Value != value || FSlots[i].Hash != hash)
+        i = (i + 1) & FMask;
+    return i;
+}
+
+void THashSlots::Erase(std::uint64_t hash, std::uint64_t value) {
+    // Backward shift: later slots of the run move up unless that would put
+    // them before their home slot, so no probe ever meets a hole.
+    std::size_t hole = SlotOf(hash, value);
+    for (std::size_t j = (hole + 1) & FMask; FSlots[j].Value != kNone; j = (j + 1) & FMask) {
+        const std::size_t home = FSlots[j].Hash & FMask;
+        // Distance from home to j versus from home to the hole, both cyclic.
+        if (((j - home) & FMask) >= ((j - hole) & FMask)) {
+            FSlots[hole] = FSlots[j];
+            hole = j;
+        }
+    }
+    FSlots[hole] = TSlot{};
+    --FCount;
+}
+
+void THashSlots::Replace(std::uint64_t hash, std::uint64_t from, std::uint64_t to) {
+    FSlots[SlotOf(hash, from)].Value = to;
+}
+
+void THashSlots::Grow() {
+    const std::size_t size = FSlots.empty() ? 16 : FSlots.size() * 2;
+    const std::vector<TSlot> old = std::exchange(FSlots, std::vector<TSlot>(size));
+    FMask = FSlots.size() - 1;
+    for (const TSlot& slot : old) {
+        if (slot.Value == kNone)
+            continue;
+        std::size_t i = slot.Hash & FMask;
+        while (FSlots[i].Value != kNone)
+            i = (i + 1) & FMask;
+        FSlots[i] = slot;
+    }
+}
+
+} // namespace sonaris
