@@ -3,7 +3,9 @@
 #include "core/Encoding.h"
 
 #include <QHashFunctions>
-#include <array>
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace sonaris {
@@ -155,7 +157,20 @@ QString ToText(const TKeyBuffer& key) {
 } // namespace
 
 std::uint64_t HashKeyText(std::string_view text) {
-    return qHashBits(text.data(), text.size(), QHashSeed::globalSeed());
+    // Keys are short: eight bytes at a time, multiplied in, then splitmix64's
+    // finaliser so that the low bits the tables use depend on every byte.
+    static const std::uint64_t seed = QHashSeed::globalSeed();
+    std::uint64_t h = seed ^ (text.size() * 0x9E3779B97F4A7C15ULL);
+    std::size_t i = 0;
+    for (std::uint64_t word = 0; i < text.size(); i += 8) {
+        const std::size_t n = std::min<std::size_t>(8, text.size() - i);
+        word = 0;
+        std::memcpy(&word, text.data() + i, n);
+        h = std::rotl((h ^ word) * 0xBF58476D1CE4E5B9ULL, 29);
+    }
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBULL;
+    return h ^ (h >> 31);
 }
 
 void MakeCatalogueKey(QStringView s, TKeyBuffer& key) {

@@ -1,5 +1,7 @@
 #include "catalogue/KeyTable.h"
 
+#include <cstring>
+
 namespace sonaris {
 
 std::uint64_t TKeyTable::HashOf(std::uint32_t owner, const TKeyBuffer& key) {
@@ -10,22 +12,22 @@ std::uint64_t TKeyTable::HashOf(std::uint32_t owner, const TKeyBuffer& key) {
     return z ^ (z >> 31);
 }
 
-std::string_view TKeyTable::KeyOf(std::size_t record) const {
-    const std::size_t start = record == 0 ? 0 : FRecords[record - 1].End;
-    return std::string_view(FBytes).substr(start, FRecords[record].End - start);
-}
-
 int TKeyTable::Find(std::uint32_t owner, const TKeyBuffer& key) const {
-    const std::uint64_t found = FSlots.Find(HashOf(owner, key), [&](std::uint64_t record) {
-        return FRecords[record].Owner == owner && KeyOf(record) == key.Text;
+    THeader header{};
+    const std::uint64_t found = FSlots.Find(HashOf(owner, key), [&](std::uint64_t at) {
+        std::memcpy(&header, FRecords.data() + at, sizeof header);
+        return header.Owner == owner && header.Length == key.Text.size() &&
+               std::memcmp(FRecords.data() + at + sizeof header, key.Text.data(), header.Length) == 0;
     });
-    return found == THashSlots::kNone ? -1 : FRecords[found].Value;
+    return found == THashSlots::kNone ? -1 : header.Value;
 }
 
 void TKeyTable::Add(std::uint32_t owner, const TKeyBuffer& key, int value) {
-    FBytes += key.Text;
-    FRecords.push_back({FBytes.size(), owner, value});
-    FSlots.Insert(HashOf(owner, key), FRecords.size() - 1);
+    const std::uint64_t at = FRecords.size();
+    const THeader header{owner, value, std::uint32_t(key.Text.size())};
+    FRecords.append(reinterpret_cast<const char*>(&header), sizeof header);
+    FRecords += key.Text;
+    FSlots.Insert(HashOf(owner, key), at);
 }
 
 } // namespace sonaris

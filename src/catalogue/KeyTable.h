@@ -5,13 +5,12 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace sonaris {
 
-// Distinct (owner, key) pairs, each with a number given when it was added;
-// the keys' bytes lie one after another in a single buffer. Only grows.
+// Distinct (owner, key) pairs, each with a number given when it was added.
+// Every pair is one record in a single buffer, its key bytes right after a
+// small header, so checking a hash hit reads one place. Only grows.
 class TKeyTable {
 public:
     // The number of (owner, key), or -1 when absent.
@@ -20,18 +19,16 @@ public:
     void Add(std::uint32_t owner, const TKeyBuffer& key, int value);
 
 private:
-    struct TRecord {
-        std::size_t End; // of the key's bytes in FBytes; it starts where the previous one ends
+    struct THeader {
         std::uint32_t Owner;
-        int Value;
+        std::int32_t Value;
+        std::uint32_t Length; // of the key bytes that follow
     };
 
     static std::uint64_t HashOf(std::uint32_t owner, const TKeyBuffer& key);
-    std::string_view KeyOf(std::size_t record) const;
 
-    THashSlots FSlots; // value: position in FRecords
-    std::vector<TRecord> FRecords;
-    std::string FBytes;
+    THashSlots FSlots; // value: where the record starts in FRecords
+    std::string FRecords;
 };
 
 } // namespace sonaris

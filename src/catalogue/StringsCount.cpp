@@ -7,28 +7,29 @@ bool TStringsCount::Add(const QString& s) {
     // tally grows past that.
     constexpr int kScanLimit = 8;
     int index = -1;
+    const auto hash = std::uint32_t(qHash(s));
     if (FIndex.isEmpty()) {
-        for (int i = 0; i < int(FStrings.size()) && index < 0; ++i)
-            if (FStrings.at(i) == s)
+        for (int i = 0; i < int(FVariants.size()) && index < 0; ++i)
+            if (FVariants[i].Hash == hash && FVariants[i].Text == s)
                 index = i;
     } else {
         index = FIndex.value(s, -1);
     }
     if (index >= 0) {
-        ++FCounts[index];
+        ++FVariants[index].Count;
     } else {
-        index = int(FStrings.size());
-        FStrings.append(s);
-        FCounts.push_back(1);
-        if (FStrings.size() > kScanLimit) {
+        index = int(FVariants.size());
+        FVariants.push_back({s, 1, hash});
+        if (FVariants.size() > kScanLimit) {
             if (FIndex.isEmpty())
                 for (int i = 0; i < index; ++i)
-                    FIndex.insert(FStrings.at(i), i);
+                    FIndex.insert(FVariants[i].Text, i);
             FIndex.insert(s, index);
         }
     }
     // Counts only grow, so the leader changes only to the variant just counted.
-    if (FBest < 0 || FCounts[index] > FCounts[FBest] || (FCounts[index] == FCounts[FBest] && index < FBest)) {
+    const int count = FVariants[index].Count;
+    if (FBest < 0 || count > FVariants[FBest].Count || (count == FVariants[FBest].Count && index < FBest)) {
         const bool changed = FBest != index;
         FBest = index;
         return changed;
@@ -37,12 +38,11 @@ bool TStringsCount::Add(const QString& s) {
 }
 
 QString TStringsCount::MostFrequent() const {
-    return FBest < 0 ? QString() : FStrings.at(FBest);
+    return FBest < 0 ? QString() : FVariants[FBest].Text;
 }
 
 void TStringsCount::Clear() {
-    FStrings.clear();
-    FCounts.clear();
+    FVariants.clear();
     FIndex.clear();
     FBest = -1;
 }

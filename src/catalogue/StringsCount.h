@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 namespace sonaris {
@@ -20,14 +21,21 @@ public:
     QString MostFrequent() const;
     void Clear();
 
-    int Count() const { return int(FStrings.size()); }
-    const QString& Strings(int index) const { return FStrings.at(index); }
-    int Counts(int index) const { return FCounts.at(index); }
+    int Count() const { return int(FVariants.size()); }
+    const QString& Strings(int index) const { return FVariants.at(index).Text; }
+    int Counts(int index) const { return FVariants.at(index).Count; }
 
 private:
-    QStringList FStrings;
-    std::vector<int> FCounts;
-    QHash<QString, int> FIndex; // text -> position in FStrings, once there are many
+    // Text and count side by side, with a hash of the text that settles most
+    // mismatches without reading it.
+    struct TVariant {
+        QString Text;
+        int Count;
+        std::uint32_t Hash;
+    };
+
+    std::vector<TVariant> FVariants;
+    QHash<QString, int> FIndex; // text -> position in FVariants, once there are many
     int FBest = -1;             // position of the most frequent variant
 };
 

@@ -68,7 +68,7 @@ const TKeyBuffer& TTrackList::ShownKey(const TVKAudio& track) const {
 }
 
 std::uint64_t TTrackList::Listed(std::string_view key, std::uint64_t hash) const {
-    return FByKey.Find(hash, [&](std::uint64_t slot) { return FirstOf(slot)->FKey == key; });
+    return FByKey.Find(hash, [&](std::uint64_t slot) { return FirstOf(slot)->Key() == key; });
 }
 
 int TTrackList::FindTrack(const QString& artist, const QString& title) const {
@@ -99,7 +99,7 @@ void TTrackList::Unkey(TVKAudio& track) const {
     if (!track.FKeyed)
         return;
     track.FKeyed = false;
-    const std::uint64_t slot = Listed(track.FKey, track.FKeyHash);
+    const std::uint64_t slot = Listed(track.Key(), track.FKeyHash);
     TBucket* bucket = BucketOf(slot);
     if (!bucket) {
         FByKey.Erase(track.FKeyHash, slot);
@@ -113,10 +113,11 @@ void TTrackList::Unkey(TVKAudio& track) const {
 }
 
 void TTrackList::SetKey(TVKAudio& track, const TKeyBuffer& key) const {
-    if (track.FKeyed && key.Hash == track.FKeyHash && key.Text == track.FKey)
+    if (track.FKeyed && key.Hash == track.FKeyHash && track.Key() == key.Text)
         return;
     Unkey(track);
-    track.FKey = key.Text;
+    track.FKey.clear();
+    track.FKey.append(key.Text.data(), qsizetype(key.Text.size()));
     track.FKeyHash = key.Hash;
     track.FKeyed = true;
     const std::uint64_t slot = Listed(key.Text, key.Hash);

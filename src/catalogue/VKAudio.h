@@ -3,11 +3,12 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
+#include <QVarLengthArray>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace sonaris {
@@ -135,6 +136,7 @@ public:
 private:
     friend class TTrackList;
 
+    std::string_view Key() const { return {FKey.constData(), std::size_t(FKey.size())}; }
     // The shown texts without caching them.
     QString PeekArtist() const;
     QString PeekTitle() const;
@@ -157,11 +159,13 @@ private:
 
     // Book-keeping of the list that holds the track.
     TTrackList* FOwner = nullptr;
-    int FIndex = -1;            // position in the list
-    std::uint64_t FSerial = 0;  // order of creation in the list
-    std::string FKey;           // TrackKey of "artist title" as shown now, as code page bytes
-    std::uint64_t FKeyHash = 0; // and its hash
-    bool FKeyed = false;        // listed under FKey
+    int FIndex = -1;           // position in the list
+    std::uint64_t FSerial = 0; // order of creation in the list
+    // TrackKey of "artist title" as shown now, as code page bytes, kept in
+    // the track itself so a look-up's check reads no other place.
+    QVarLengthArray<char, 48> FKey;
+    std::uint64_t FKeyHash = 0;
+    bool FKeyed = false; // listed under FKey
 };
 
 } // namespace sonaris

@@ -2,6 +2,7 @@
 // convention of the rules they implement: 0 means "absent".
 #include "core/TextUtils.h"
 
+#include <algorithm>
 #include <array>
 
 namespace sonaris {
@@ -185,6 +186,13 @@ QString CapitalizeWords(const QString& S) {
 
 QString CleanFileName(const QString& S) {
     static const QString removed = QStringLiteral("\n\r\"#'*/:<>?\\|");
+    // Most names need no cleaning: share the text instead of copying it.
+    const bool clean =
+        (S.isEmpty() || (S.front().unicode() > ' ' && S.back().unicode() > ' ')) &&
+        !S.contains(QStringLiteral("  ")) &&
+        std::none_of(S.begin(), S.end(), [](QChar c) { return c.unicode() < 256 && removed.contains(c); });
+    if (clean)
+        return S;
     QString out;
     out.reserve(S.size());
     for (QChar c : S)
