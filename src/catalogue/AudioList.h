@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace sonaris {
@@ -48,15 +49,23 @@ public:
     // The same for a title of author. Returns the index into its titles.
     int FindOrAddTitle(TAuthorInfo& author, const QString& title, bool* titlesChanged = nullptr);
 
+    // The same, giving the artist and the title tally themselves.
+    TAuthorInfo& FindOrAddAuthorInfo(const QString& name, bool* namesChanged = nullptr);
+    TStringsCount& FindOrAddTitleTally(TAuthorInfo& author, const QString& title,
+                                       bool* titlesChanged = nullptr);
+
     int AuthorCount() const { return int(FAuthors.size()); }
     TAuthorInfo& Author(int index) { return *FAuthors.at(index); }
     const TAuthorInfo& Author(int index) const { return *FAuthors.at(index); }
 
 private:
+    std::pair<int, TAuthorInfo*> CountAuthor(const QString& name, bool* namesChanged);
+    std::pair<int, TStringsCount*> CountTitle(TAuthorInfo& author, const QString& title, bool* titlesChanged);
+
     std::vector<std::unique_ptr<TAuthorInfo>> FAuthors;
-    TKeyTable FAuthorByKey; // CatalogueKey -> artist index
-    TKeyTable FTitleByKey;  // artist index and CatalogueKey -> title index
-    TKeyBuffer FKey;        // the key being looked up
+    TKeyTable<TAuthorInfo> FAuthorByKey;  // CatalogueKey -> artist
+    TKeyTable<TStringsCount> FTitleByKey; // artist index and CatalogueKey -> title
+    TKeyBuffer FKey;                      // the key being looked up
 };
 
 } // namespace sonaris

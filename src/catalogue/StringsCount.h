@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <cstdint>
 #include <vector>
 
@@ -34,7 +35,8 @@ private:
         std::uint32_t Hash;
     };
 
-    std::vector<TVariant> FVariants;
+    // Most tallies hold a few spellings: those live in the tally itself.
+    QVarLengthArray<TVariant, 3> FVariants;
     QHash<QString, int> FIndex; // text -> position in FVariants, once there are many
     int FBest = -1;             // position of the most frequent variant
 };
