@@ -8,6 +8,10 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sonaris {
 namespace {
 
@@ -41,9 +45,6 @@ pcre2_match_context* ThreadMatchContext() {
     return context.Context;
 }
 
-// The subject itself when it is valid UTF-16, else a copy with every unpaired
-// surrogate replaced by U+FFFD (same length, so positions hold): the matcher
-// is told not to check, so it must never see an unpaired surrogate.
 bool IsSurrogate(char16_t c) {
     return (c & 0xF800) == 0xD800;
 }
@@ -53,28 +54,43 @@ bool IsPairAt(const char16_t* data, qsizetype i, qsizetype n) {
     return data[i] < 0xDC00 && i + 1 < n && data[i + 1] >= 0xDC00 && data[i + 1] <= 0xDFFF;
 }
 
+// Position of the first surrogate unit at or after from, within [from, end);
+// end when there is none. Text without surrogates (nearly every page) is
+// passed over eight units per step.
+qsizetype NextSurrogate(const char16_t* data, qsizetype from, qsizetype end) {
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i high5 = _mm_set1_epi16(static_cast<short>(0xF800));
+    const __m128i surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
+    for (; i + 32 <= end; i += 32) {
+        __m128i hit = _mm_setzero_si128();
+        for (int k = 0; k < 32; k += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + k));
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi16(_mm_and_si128(v, high5), surrogate));
+        }
+        if (_mm_movemask_epi8(hit) != 0)
+            break; // the exact unit is found below
+    }
+#endif
+    for (; i < end; ++i)
+        if (IsSurrogate(data[i]))
+            return i;
+    return end;
+}
+
+// The subject itself when it is valid UTF-16, else a copy with every unpaired
+// surrogate replaced by U+FFFD (same length, so positions hold): the matcher
+// is told not to check, so it must never see an unpaired surrogate.
 QString ValidUtf16(const QString& subject) {
     const auto* data = reinterpret_cast<const char16_t*>(subject.constData());
     const qsizetype n = subject.size();
-    // Whole blocks are passed over without a branch per unit (the loop
-    // vectorises); only a block holding surrogates is looked at closely.
-    constexpr qsizetype kBlock = 256;
     qsizetype bad = -1;
-    for (qsizetype i = 0; i < n && bad < 0;) {
-        const qsizetype end = std::min(n, i + kBlock);
-        unsigned surrogates = 0;
-        for (qsizetype k = i; k < end; ++k)
-            surrogates += IsSurrogate(data[k]);
-        if (surrogates == 0) {
-            i = end;
-            continue;
+    for (qsizetype i = NextSurrogate(data, 0, n); i < n; i = NextSurrogate(data, i, n)) {
+        if (!IsPairAt(data, i, n)) {
+            bad = i;
+            break;
         }
-        for (; i < end && bad < 0; ++i) { // a pair may end one unit past the block
-            if (IsSurrogate(data[i]) && !IsPairAt(data, i, n))
-                bad = i;
-            else if (IsSurrogate(data[i]))
-                ++i;
-        }
+        i += 2;
     }
     if (bad < 0)
         return subject;
@@ -99,50 +115,16 @@ struct TRegex::TImpl {
     int Groups = 0;
 
     ~TImpl() { pcre2_code_free(Code); }
-
-    // Walks the matches of subject from offset; positions in UTF-16 units.
-    void Walk(const QString& subject, qsizetype offset,
-              const std::function<bool(const TRegexMatch&)>& fn) const {
-        pcre2_match_data* data = pcre2_match_data_create_from_pattern(Code, nullptr);
-        const auto* text = reinterpret_cast<const char16_t*>(subject.constData());
-        const auto* units = reinterpret_cast<PCRE2_SPTR>(text);
-        const auto length = static_cast<PCRE2_SIZE>(subject.size());
-        auto start = static_cast<PCRE2_SIZE>(offset);
-        while (start <= length) {
-            const int rc =
-                pcre2_match(Code, units, length, start, PCRE2_NO_UTF_CHECK, data, ThreadMatchContext());
-            if (rc < 0) // no match, or a limit was hit: both end the walk
-                break;
-            const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
-            TRegexMatch m;
-            m.FSubject = subject;
-            m.FSpans.resize(2 * (Groups + 1), -1);
-            for (int g = 0; g < rc && g <= Groups; ++g)
-                if (ov[2 * g] != PCRE2_UNSET) {
-                    m.FSpans[2 * g] = qsizetype(ov[2 * g]);
-                    m.FSpans[2 * g + 1] = qsizetype(ov[2 * g + 1]);
-                }
-            m.Start = qsizetype(ov[0]);
-            m.End = qsizetype(ov[1]);
-            if (!fn(m))
-                break;
-            start = ov[1];
-            if (ov[1] == ov[0]) { // an empty match moves on by one character
-                if (start >= length)
-                    break;
-                ++start;
-                if (start < length && (text[start] & 0xFC00) == 0xDC00)
-                    ++start;
-            }
-        }
-        pcre2_match_data_free(data);
-    }
 };
 
-QString TRegexMatch::Group(int n) const {
+QStringView TRegexMatch::GroupView(int n) const {
     if (n < 0 || 2 * n + 1 >= qsizetype(FSpans.size()) || FSpans[2 * n] < 0)
-        return QString();
-    return FSubject.mid(FSpans[2 * n], FSpans[2 * n + 1] - FSpans[2 * n]);
+        return QStringView();
+    return QStringView(FSubject).mid(FSpans[2 * n], FSpans[2 * n + 1] - FSpans[2 * n]);
+}
+
+QString TRegexMatch::Group(int n) const {
+    return GroupView(n).toString();
 }
 
 TRegex::TRegex(const QString& Pattern, unsigned Flags) : FImpl(std::make_unique<TImpl>()) {
@@ -182,6 +164,50 @@ TRegex::~TRegex() = default;
 TRegex::TRegex(TRegex&&) noexcept = default;
 TRegex& TRegex::operator=(TRegex&&) noexcept = default;
 
+// Walks the matches from Offset; positions in UTF-16 units. One match object
+// serves the whole walk, so a match costs no allocation.
+void TRegex::Walk(const QString& Subject, qsizetype Offset, TVisit Visit, void* Fn) const {
+    Offset = std::clamp<qsizetype>(Offset, 0, Subject.size());
+    if (Offset > 0 && Offset < Subject.size() && Subject[Offset].isLowSurrogate() &&
+        Subject[Offset - 1].isHighSurrogate())
+        --Offset; // never start inside a character
+    TRegexMatch m;
+    m.FSubject = ValidUtf16(Subject);
+    m.FSpans.resize(2 * (FImpl->Groups + 1));
+    // Freed however the walk ends, a throwing Fn included.
+    const std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> matchData(
+        pcre2_match_data_create_from_pattern(FImpl->Code, nullptr), pcre2_match_data_free);
+    pcre2_match_data* data = matchData.get();
+    const auto* text = reinterpret_cast<const char16_t*>(m.FSubject.constData());
+    const auto* units = reinterpret_cast<PCRE2_SPTR>(text);
+    const auto length = static_cast<PCRE2_SIZE>(m.FSubject.size());
+    auto start = static_cast<PCRE2_SIZE>(Offset);
+    while (start <= length) {
+        const int rc =
+            pcre2_match(FImpl->Code, units, length, start, PCRE2_NO_UTF_CHECK, data, ThreadMatchContext());
+        if (rc < 0) // no match, or a limit was hit: both end the walk
+            break;
+        const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
+        for (int g = 0; g <= FImpl->Groups; ++g) {
+            const bool set = g < rc && ov[2 * g] != PCRE2_UNSET;
+            m.FSpans[2 * g] = set ? qsizetype(ov[2 * g]) : -1;
+            m.FSpans[2 * g + 1] = set ? qsizetype(ov[2 * g + 1]) : -1;
+        }
+        m.Start = qsizetype(ov[0]);
+        m.End = qsizetype(ov[1]);
+        if (!Visit(Fn, m))
+            break;
+        start = ov[1];
+        if (ov[1] == ov[0]) { // an empty match moves on by one character
+            if (start >= length)
+                break;
+            ++start;
+            if (start < length && (text[start] & 0xFC00) == 0xDC00)
+                ++start;
+        }
+    }
+}
+
 TRegexMatch TRegex::Match(const QString& Subject, qsizetype Offset) const {
     TRegexMatch found;
     ForEachMatch(
@@ -204,15 +230,6 @@ std::vector<TRegexMatch> TRegex::MatchAll(const QString& Subject, qsizetype Offs
         },
         Offset);
     return all;
-}
-
-void TRegex::ForEachMatch(const QString& Subject, const std::function<bool(const TRegexMatch&)>& Fn,
-                          qsizetype Offset) const {
-    Offset = std::clamp<qsizetype>(Offset, 0, Subject.size());
-    if (Offset > 0 && Offset < Subject.size() && Subject[Offset].isLowSurrogate() &&
-        Subject[Offset - 1].isHighSurrogate())
-        --Offset; // never start inside a character
-    FImpl->Walk(ValidUtf16(Subject), Offset, Fn);
 }
 
 const QString& TRegex::Pattern() const {

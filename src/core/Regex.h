@@ -2,8 +2,9 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
+#include <QStringView>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace sonaris {
@@ -18,6 +19,9 @@ public:
     qsizetype End = -1;
 
     QString Group(int n) const;
+    // The group in place, without a copy: valid as long as this match or a
+    // copy of it lives (it points into the shared subject).
+    QStringView GroupView(int n) const;
     bool Valid() const { return Start >= 0; }
 
 private:
@@ -53,14 +57,24 @@ public:
     // Every non-overlapping match from Offset on, in order. Each empty match
     // advances by one character so the walk always ends.
     std::vector<TRegexMatch> MatchAll(const QString& Subject, qsizetype Offset = 0) const;
-    // The same walk; Fn returns false to stop early.
-    void ForEachMatch(const QString& Subject, const std::function<bool(const TRegexMatch&)>& Fn,
-                      qsizetype Offset = 0) const;
+    // The same walk; Fn(const TRegexMatch&) returns false to stop early. The
+    // match handed to Fn is reused for the next one: copy it to keep it.
+    template <typename TFn> void ForEachMatch(const QString& Subject, TFn&& Fn, qsizetype Offset = 0) const {
+        using TCallable = std::remove_reference_t<TFn>;
+        Walk(
+            Subject, Offset,
+            [](void* fn, const TRegexMatch& m) -> bool { return (*static_cast<TCallable*>(fn))(m); },
+            const_cast<void*>(static_cast<const void*>(std::addressof(Fn))));
+    }
 
     const QString& Pattern() const;
     int GroupCount() const;
 
 private:
+    // Called once per match without the cost of a std::function.
+    using TVisit = bool (*)(void* fn, const TRegexMatch& m);
+    void Walk(const QString& Subject, qsizetype Offset, TVisit Visit, void* Fn) const;
+
     struct TImpl;
     std::unique_ptr<TImpl> FImpl;
 };

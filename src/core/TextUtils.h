@@ -146,5 +146,7 @@ QString UrlDecode(const QString& S, bool* ok = nullptr);
 // "&#NN;" (an apostrophe for 39, a space for every other number). Anything
 // else after "&" is kept unchanged. Never fails.
 QString HtmlDecode(const QString& S);
+// The same for a part of a text, without copying it first.
+QString HtmlDecode(QStringView S);
 
 } // namespace sonaris

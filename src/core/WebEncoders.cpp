@@ -75,15 +75,22 @@ QString UrlDecode(const QString& S, bool* ok) {
 }
 
 QString HtmlDecode(const QString& S) {
-    QString out;
-    out.reserve(S.size());
+    if (!S.contains(u'&'))
+        return S; // nothing to decode: the text is shared, not copied
+    return HtmlDecode(QStringView(S));
+}
+
+QString HtmlDecode(QStringView S) {
     const qsizetype n = S.size();
-    auto at = [&](qsizetype i, QLatin1StringView word) { return QStringView(S).mid(i).startsWith(word); };
-    for (qsizetype i = 0; i < n; ++i) {
-        if (S[i] != u'&') {
-            out += S[i];
-            continue;
-        }
+    qsizetype amp = S.indexOf(u'&');
+    if (amp < 0)
+        return S.toString();
+    QString out;
+    out.reserve(n);
+    auto at = [&](qsizetype i, QLatin1StringView word) { return S.mid(i).startsWith(word); };
+    qsizetype from = 0; // start of the text not yet copied
+    for (qsizetype i = amp; i >= 0; i = S.indexOf(u'&', from)) {
+        out += S.mid(from, i - from);
         if (at(i + 1, QLatin1StringView("amp;"))) {
             out += u'&';
             i += 4;
@@ -99,7 +106,7 @@ QString HtmlDecode(const QString& S) {
                 ++j;
             if (j > i + 2 && j < n && S[j] == u';') {
                 bool fits = false;
-                const qint64 number = QStringView(S).mid(i + 2, j - i - 2).toLongLong(&fits);
+                const qint64 number = S.mid(i + 2, j - i - 2).toLongLong(&fits);
                 out += fits && number == 39 ? u'\'' : u' ';
                 i = j;
             } else {
@@ -108,7 +115,9 @@ QString HtmlDecode(const QString& S) {
         } else {
             out += u'&';
         }
+        from = i + 1;
     }
+    out += S.mid(from);
     return out;
 }
 

@@ -56,7 +56,7 @@ const TRegex& VideoEntryPattern() {
 
 // A whole decimal integer as the site writes one: leading blanks, an optional
 // sign, digits, nothing after them; false when it does not fit 32 bits.
-bool ReadDecimal(const QString& text, int& value) {
+bool ReadDecimal(QStringView text, int& value) {
     qsizetype i = 0;
     while (i < text.size() && text[i] == u' ') {
         ++i;
@@ -89,7 +89,7 @@ bool ReadDecimal(const QString& text, int& value) {
 
 // The digits at the start of text as a number: 0 when it starts with none or
 // when they do not fit.
-int LeadingNumber(const QString& text) {
+int LeadingNumber(QStringView text) {
     qint64 n = 0;
     for (QChar c : text) {
         if (c < u'0' || c > u'9') {
@@ -107,13 +107,38 @@ QString Unslash(QString text) {
     return text.replace(QStringLiteral("\\/"), QStringLiteral("/"));
 }
 
+// Stripping as DeleteSpan with "<" and ">" in a loop does it, in one pass: what
+// is already kept holds neither "<" nor ">", so each round's first "<" and
+// first ">" lie in the rest. Text without a tag comes back as it is; otherwise
+// the result is built in storage.
+QStringView StripTagsView(QStringView text, QString& storage) {
+    qsizetype open = text.indexOf(u'<');
+    if (open < 0) {
+        return text;
+    }
+    storage.clear();
+    qsizetype from = 0; // start of the text not yet looked at
+    for (; open >= 0; open = text.indexOf(u'<', from)) {
+        const qsizetype close = text.indexOf(u'>', from);
+        if (close < open) { // no ">", or one before the "<": the stripping stops
+            break;
+        }
+        storage += text.mid(from, open - from);
+        from = close + 1;
+    }
+    if (from == 0) {
+        return text;
+    }
+    storage += text.mid(from);
+    return storage;
+}
+
 } // namespace
 
 QString StripTags(const QString& text) {
-    QString s = text;
-    while (DeleteSpan(s, QStringLiteral("<"), QStringLiteral(">"))) {
-    }
-    return s;
+    QString storage;
+    const QStringView stripped = StripTagsView(text, storage);
+    return stripped.data() == text.data() && stripped.size() == text.size() ? text : stripped.toString();
 }
 
 QString RemoveLineBreaks(const QString& text) {
@@ -136,18 +161,20 @@ TVKSearchPage ParseSearchPage(const QString& text, const QString& siteDomain) {
     }
 
     SearchEntryPattern().ForEachMatch(text, [&](const TRegexMatch& m) {
-        if (m.Group(5) == kUnknownArtist || m.Group(6) == kUntitled) {
+        const QStringView artist = m.GroupView(5);
+        const QStringView title = m.GroupView(6);
+        if (artist == kUnknownArtist || title == kUntitled) {
             return true;
         }
         TVKAudioEntry entry;
-        if (!ReadDecimal(m.Group(4), entry.Duration)) {
-            page.Error = QStringLiteral("«%1» не является целым числом").arg(m.Group(4));
+        if (!ReadDecimal(m.GroupView(4), entry.Duration)) {
+            page.Error = QStringLiteral("«%1» не является целым числом").arg(m.GroupView(4));
             return false;
         }
-        entry.Artist = HtmlDecode(m.Group(5).trimmed());
-        entry.Title = HtmlDecode(m.Group(6).trimmed());
-        entry.URL = u"http://cs" % m.Group(1) % u'.' % siteDomain % u"/u" % m.Group(2) % u"/audio/" %
-                    m.Group(3) % u".mp3";
+        entry.Artist = HtmlDecode(artist.trimmed());
+        entry.Title = HtmlDecode(title.trimmed());
+        entry.URL = u"http://cs" % m.GroupView(1) % u'.' % siteDomain % u"/u" % m.GroupView(2) % u"/audio/" %
+                    m.GroupView(3) % u".mp3";
         page.Entries.push_back(std::move(entry));
         return true;
     });
@@ -182,12 +209,13 @@ TVKListPage ParseAudioListPage(const QString& text, const QString& requestedOffs
     if (page.Offset != requestedOffset) {
         return page;
     }
+    QString storage;
     ListEntryPattern().ForEachMatch(text, [&](const TRegexMatch& m) {
         TVKAudioEntry entry;
         entry.URL = m.Group(1);
-        entry.Duration = LeadingNumber(m.Group(2));
-        entry.Artist = HtmlDecode(StripTags(m.Group(3)).trimmed());
-        entry.Title = HtmlDecode(StripTags(m.Group(4)).trimmed());
+        entry.Duration = LeadingNumber(m.GroupView(2));
+        entry.Artist = HtmlDecode(StripTagsView(m.GroupView(3), storage).trimmed());
+        entry.Title = HtmlDecode(StripTagsView(m.GroupView(4), storage).trimmed());
         page.Entries.push_back(std::move(entry));
         return true;
     });
@@ -210,7 +238,7 @@ TVKFriendsPage ParseFriendsPage(const QString& text) {
 
     FriendPattern().ForEachMatch(list, [&](const TRegexMatch& m) {
         TVKFriend item;
-        if (!ReadDecimal(m.Group(1), item.Id)) {
+        if (!ReadDecimal(m.GroupView(1), item.Id)) {
             page.Error = QStringLiteral("«%1» не является целым числом").arg(m.Group(1));
             return false;
         }
