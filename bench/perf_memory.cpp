@@ -4,6 +4,8 @@
 // of 10 000 tasks), adds search results as the site client does (four
 // uploads per track), shows them and prints the resident memory at each step.
 #include "perf_window.h"
+
+#include "downloads/ListLoader.h"
 #include "ui/main/MainForm.h"
 #include "vk/VKApi.h"
 
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
     TForm1 form;
     form.show();
     QApplication::processEvents();
+    FinishDownloadListLoading(); // the queue is read on a worker; count it in
     Report("window open");
 
     TVKApi& client = *form.VClient();

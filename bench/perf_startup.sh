@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up to the first shown window: an empty Qt main window, the desktop
 # program with an empty data folder, and with 10 000 tasks and a search
-# history (bench/perf_fixture.sh), side by side in one hyperfine run.
+# history (bench/perf_fixture.sh), side by side in one hyperfine run; the
+# last row waits until the 10 000 tasks are in the list as well.
 #   bench/perf_startup.sh [BUILD_DIR] [RUNS]
 # Both programs leave right after their first frame (SONARIS_EXIT_AFTER_SHOW).
 set -euo pipefail
@@ -17,5 +18,6 @@ export XDG_CONFIG_HOME="$work/config"
 hyperfine -N --warmup 3 --runs "$runs" --export-json "$work/startup.json" \
     -n "empty Qt window" "$build/bench/perf_empty_window" \
     -n "sonaris, empty data folder" "$build/src/app/sonaris --data $work/empty" \
-    -n "sonaris, 10 000 tasks + history" "$build/src/app/sonaris --data $work/full" >&2
+    -n "sonaris, 10 000 tasks + history" "$build/src/app/sonaris --data $work/full" \
+    -n "... until the tasks are listed" "env SONARIS_EXIT_AFTER_SHOW=listed $build/src/app/sonaris --data $work/full" >&2
 "$here/perf_summary.py" "$work/startup.json"

@@ -6,6 +6,7 @@
 #include "core/SecretStore.h"
 #include "core/Shell.h"
 #include "core/UiBridge.h"
+#include "downloads/ListLoader.h"
 #include "net/HttpClient.h"
 #include "ui/WidgetDialogs.h"
 #include "ui/bitrate/BitrateForm.h"
@@ -76,9 +77,14 @@ int main(int argc, char** argv) {
         instance.OnActivate = [&form] { form.BringToFront(); };
         form.show();
         // Start-up measurement (bench/perf_startup.sh): leave as soon as the
-        // first frame is out, saving nothing, so every run starts alike.
+        // first frame is out ("listed": and the queue is in the list),
+        // saving nothing, so every run starts alike.
         if (qEnvironmentVariableIsSet("SONARIS_EXIT_AFTER_SHOW"))
-            QTimer::singleShot(0, [] { std::_Exit(0); });
+            QTimer::singleShot(0, [] {
+                if (qgetenv("SONARIS_EXIT_AFTER_SHOW") == "listed")
+                    FinishDownloadListLoading();
+                std::_Exit(0);
+            });
         code = app.exec();
         instance.OnActivate = nullptr;
     }

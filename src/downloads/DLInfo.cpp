@@ -115,16 +115,15 @@ int TDLInfo::PercentOf(std::int64_t fileLength, std::int64_t size) {
         std::nearbyint(static_cast<double>(fileLength) / static_cast<double>(size) * 100.0));
 }
 
+int TDLInfo::PercentOnDisk(const QString& path, std::int64_t size) {
+    const QFileInfo file(path);
+    if (!file.exists() || size <= 0 || size < file.size())
+        return 0;
+    return PercentOf(file.size(), size);
+}
+
 void TDLInfo::AddToList() {
-    if (State() == dsDone) {
-        FPercent = 100;
-    } else {
-        const QFileInfo file(LocalPath());
-        if (!file.exists())
-            FPercent = 0;
-        else if (Size() > 0 && Size() >= file.size())
-            FPercent = PercentOf(file.size(), Size());
-    }
+    FPercent = State() == dsDone ? 100 : PercentOnDisk(LocalPath(), Size());
     DownloadQueue().Append(shared_from_this());
 }
 

@@ -120,6 +120,9 @@ public:
     // The percentage of a file of fileLength bytes out of size, as shown for
     // a restored task: round(fileLength / size * 100).
     static int PercentOf(std::int64_t fileLength, std::int64_t size);
+    // The percentage of the partial file at path for a task of size bytes:
+    // 0 when the file is missing, the size unknown or the file longer.
+    static int PercentOnDisk(const QString& path, std::int64_t size);
 
 private:
     TDLInfo(const QString& sourceUrl, const QString& localPath);

@@ -7,7 +7,8 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringList>
+#include <QStringView>
+#include <vector>
 
 namespace sonaris {
 
@@ -33,21 +34,28 @@ QString ListText() {
     return text;
 }
 
-QStringList SplitLines(const QString& text) {
-    QStringList lines;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+// The lines of the file one by one, without their line ends.
+class TLineReader {
+public:
+    explicit TLineReader(const QString& text) : FText(text) {}
+
+    bool Next(QStringView& line) {
+        if (FPos >= FText.size())
+            return false;
+        qsizetype end = FText.indexOf(u'\n', FPos);
         if (end < 0)
-            end = text.size();
-        QString line = text.mid(start, end - start);
-        if (line.endsWith(QLatin1Char('\r')))
+            end = FText.size();
+        line = FText.sliced(FPos, end - FPos);
+        if (line.endsWith(u'\r'))
             line.chop(1);
-        lines.append(line);
-        start = end + 1;
+        FPos = end + 1;
+        return true;
     }
-    return lines;
-}
+
+private:
+    QStringView FText;
+    qsizetype FPos = 0;
+};
 
 void ReportDamagedList(const QString& path) {
     const int answer = Dialogs().MessageBox(
@@ -59,15 +67,12 @@ void ReportDamagedList(const QString& path) {
 
 } // namespace
 
-TListLoad LoadDownloadList(const QString& pathArg) {
+TListContents ReadDownloadList(const QString& pathArg) {
     const QString path = pathArg.isEmpty() ? DownloadListPath() : pathArg;
+    TListContents contents;
     QFile file(path);
-    const bool ownList = path == DownloadListPath();
-    if (!file.exists()) {
-        if (ownList)
-            DownloadQueue().SetAutoSavePath(path);
-        return TListLoad::Missing;
-    }
+    if (!file.exists())
+        return contents;
     bool damaged = !file.open(QIODevice::ReadOnly);
     QByteArray bytes;
     if (!damaged) {
@@ -76,33 +81,53 @@ TListLoad LoadDownloadList(const QString& pathArg) {
         file.close();
     }
     if (!damaged) {
-        const QStringList lines = SplitLines(DecodeStoredText(bytes));
-        for (qsizetype i = 0; i < lines.size(); i += 4) {
+        const QString text = DecodeStoredText(bytes);
+        bytes.clear();
+        TLineReader lines(text);
+        QStringView localPath, url, sizeText, done;
+        while (lines.Next(localPath)) {
             // A record cut short (no size, or no done flag) ends the reading.
             bool ok = false;
-            const qint64 size = i + 2 < lines.size() ? lines[i + 2].toLongLong(&ok) : 0;
-            if (!ok || i + 3 >= lines.size()) {
+            const qint64 size = lines.Next(url) && lines.Next(sizeText) ? sizeText.toLongLong(&ok) : 0;
+            if (!ok || !lines.Next(done)) {
                 damaged = true;
                 break;
             }
-            auto task = TDLInfo::Create(lines[i + 1], lines[i]);
+            auto task = TDLInfo::Create(url.toString(), localPath.toString());
             task->SetSize(size);
-            if (lines[i + 3] == QLatin1String("0")) {
+            if (done == u"0") {
                 task->SetState(dsQueued);
-                // Restored unfinished tasks wait until the user starts the queue.
-                AppOptions().DownloadsRunning = false;
+                // An unfinished task shows how much of its file is on disk.
+                task->SetPercent(TDLInfo::PercentOnDisk(task->LocalPath(), size));
+                contents.Unfinished = true;
             } else {
                 task->SetState(dsDone);
+                task->SetPercent(100);
             }
-            task->AddToList();
+            contents.Tasks.push_back(std::move(task));
         }
     }
-    if (damaged)
+    contents.Result = damaged ? TListLoad::Damaged : TListLoad::Ok;
+    return contents;
+}
+
+TListLoad ListReadTasks(const QString& pathArg, TListContents contents) {
+    const QString path = pathArg.isEmpty() ? DownloadListPath() : pathArg;
+    // Restored unfinished tasks wait until the user starts the queue.
+    if (contents.Unfinished)
+        AppOptions().DownloadsRunning = false;
+    // Ahead of any task added while the file was read; not a change of the file.
+    DownloadQueue().Insert(0, contents.Tasks, false);
+    if (contents.Result == TListLoad::Damaged)
         ReportDamagedList(path);
     // The program's own list is kept saved from now on.
-    if (ownList)
+    if (path == DownloadListPath() && DownloadQueue().AutoSavePath() != path)
         DownloadQueue().SetAutoSavePath(path);
-    return damaged ? TListLoad::Damaged : TListLoad::Ok;
+    return contents.Result;
+}
+
+TListLoad LoadDownloadList(const QString& path) {
+    return ListReadTasks(path, ReadDownloadList(path));
 }
 
 bool SaveDownloadList(const QString& pathArg, QString* error) {

@@ -80,15 +80,28 @@ int TDownloadQueue::IndexOf(const TDLInfo* task) const {
 }
 
 void TDownloadQueue::Append(const std::shared_ptr<TDLInfo>& task) {
-    if (!task || task->Listed())
+    Insert(Count(), std::vector<std::shared_ptr<TDLInfo>>{task});
+}
+
+void TDownloadQueue::Insert(int row, const std::vector<std::shared_ptr<TDLInfo>>& tasks, bool markChanged) {
+    std::vector<std::shared_ptr<TDLInfo>> fresh;
+    fresh.reserve(tasks.size());
+    for (const auto& task : tasks) {
+        // Marked at once, so a task given twice is listed once.
+        if (task && !task->FListed.exchange(true))
+            fresh.push_back(task);
+    }
+    if (fresh.empty())
         return;
-    const int row = Count();
-    emit BeforeInsert(row, row);
-    FTasks.push_back(task);
-    task->FRowHint = row;
-    task->FListed = true;
+    const int first = std::clamp(row, 0, Count());
+    emit BeforeInsert(first, first + static_cast<int>(fresh.size()) - 1);
+    for (size_t i = 0; i < fresh.size(); ++i)
+        fresh[i]->FRowHint = first + static_cast<int>(i);
+    FTasks.insert(FTasks.begin() + first, std::make_move_iterator(fresh.begin()),
+                  std::make_move_iterator(fresh.end()));
     emit AfterInsert();
-    MarkChanged();
+    if (markChanged)
+        MarkChanged();
 }
 
 void TDownloadQueue::Remove(const std::vector<int>& rows) {
@@ -219,6 +232,8 @@ void TDownloadQueue::MarkChanged() {
 void TDownloadQueue::FlushAutoSave() {
     FSaveTimer.stop();
     FSaveScheduled = false;
+    if (FSavesHeld)
+        return;
     if (FAutoSavePath.isEmpty() || !FSaveDirty.exchange(false))
         return;
     QString error;
@@ -227,6 +242,12 @@ void TDownloadQueue::FlushAutoSave() {
         if (OnSaveError)
             OnSaveError(error);
     }
+}
+
+void TDownloadQueue::HoldSaves(bool hold) {
+    FSavesHeld = hold;
+    if (!hold && FSaveDirty && FAutoSaveOn && !FSaveScheduled.exchange(true))
+        FSaveTimer.start();
 }
 
 TDownloadQueue& DownloadQueue() {

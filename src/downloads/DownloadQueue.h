@@ -60,6 +60,9 @@ public:
     int IndexOf(const TDLInfo* task) const;
 
     void Append(const std::shared_ptr<TDLInfo>& task);
+    // Inserts the tasks not listed yet before `row` (clamped) in one step:
+    // one Before/After pair. markChanged false: the list file holds them already.
+    void Insert(int row, const std::vector<std::shared_ptr<TDLInfo>>& tasks, bool markChanged = true);
     // Removes the rows (any order); each task is destroyed (its worker is
     // detached). One Before/After pair per row, from the last row up.
     void Remove(const std::vector<int>& rows);
@@ -88,6 +91,9 @@ public:
     void MarkChanged();
     // Saves now when a change is pending (the close sequence calls it too).
     void FlushAutoSave();
+    // While held, automatic saves wait (the list file is being read); a
+    // change made meanwhile is saved after the release.
+    void HoldSaves(bool hold);
 
     // Set by the main window (and the command-line program).
     // ShowDownloadedPopup for a finished file, with the popup's life in ms.
@@ -123,6 +129,7 @@ private:
     std::atomic<bool> FAutoSaveOn{false};
     std::atomic<bool> FSaveScheduled{false};
     std::atomic<bool> FSaveDirty{false};
+    bool FSavesHeld = false;
     QTimer FSaveTimer;
 };
 
@@ -135,11 +142,24 @@ QString DownloadListPath();
 // Result of reading a list file.
 enum class TListLoad { Ok, Missing, Damaged };
 
-// LoadDownloadList: reads the records of `path` (default: the data folder's
-// "DLList.ls3") into the queue. A damaged file keeps the records read before
-// the damage and asks the user whether to delete the file. Loading the data
-// folder's list also turns on its automatic saving (SetAutoSavePath); the
-// close sequence still calls SaveDownloadList.
+// The tasks of a list file as read, not listed yet: finished ones at 100 %,
+// unfinished ones at the share of their file already on disk.
+struct TListContents {
+    TListLoad Result = TListLoad::Missing;
+    std::vector<std::shared_ptr<TDLInfo>> Tasks;
+    bool Unfinished = false; // some task was not finished
+};
+
+// ReadDownloadList: reads the records of `path` (default: the data folder's
+// "DLList.ls3") up to any damage. Touches neither the queue nor the user, so
+// it may run on any thread.
+TListContents ReadDownloadList(const QString& path = QString());
+// ListReadTasks: puts what was read at the top of the queue, holds the queue
+// when an unfinished task came back, asks the user whether to delete a
+// damaged file, and keeps the data folder's list saved from now on
+// (SetAutoSavePath); the close sequence still calls SaveDownloadList.
+TListLoad ListReadTasks(const QString& path, TListContents contents);
+// LoadDownloadList: both at once.
 TListLoad LoadDownloadList(const QString& path = QString());
 // SaveDownloadList: writes the queued, stopped, active and finished tasks
 // atomically. Returns false (with a message in *error) when it cannot.

@@ -4,6 +4,7 @@
 #include "core/ServiceHosts.h"
 #include "downloads/DLItemProcess.h"
 #include "downloads/DownloadQueue.h"
+#include "downloads/ListLoader.h"
 #include "downloads/Scheduler.h"
 #include "support/TestSeams.h"
 
@@ -30,6 +31,8 @@ void TDownloadTest::SetUp() {
 }
 
 void TDownloadTest::TearDown() {
+    FinishDownloadListLoading();
+    DownloadQueue().HoldSaves(false);
     AppOptions().DownloadsRunning = false;
     DownloadQueue().SetAutoSavePath(QString());
     DownloadQueue().Clear();

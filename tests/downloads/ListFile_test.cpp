@@ -4,9 +4,11 @@
 #include "core/Encoding.h"
 #include "core/Options.h"
 #include "downloads/DownloadQueue.h"
+#include "downloads/ListLoader.h"
 #include "support/TestSeams.h"
 
 #include <QFile>
+#include <optional>
 
 namespace sonaris::test {
 namespace {
@@ -133,6 +135,38 @@ TEST_F(ListFileTest, SavedAFewSecondsAfterAChange) {
     ASSERT_TRUE(WaitFor([&] { return ReadFile(ListPath()).endsWith("\r\n1\r\n"); }, 3000));
     task->RemoveFromList();
     ASSERT_TRUE(WaitFor([&] { return ReadFile(ListPath()) == "\xEF\xBB\xBF"; }, 3000));
+}
+
+TEST_F(ListFileTest, ReadInTheBackgroundAheadOfTasksAddedMeanwhile) {
+    WriteFile(Dir() + QStringLiteral("part.bin"), QByteArray(2500000, 'x'));
+    WriteFile(ListPath(), ("" + Dir() + "done.mp3\r\nhttp://a/d\r\n5\r\n1\r\n" + Dir() +
+                           "part.bin\r\nhttp://a/p\r\n10000000\r\n0\r\n")
+                              .toUtf8());
+    DownloadQueue().SetAutoSavePath(ListPath(), 50);
+    AppOptions().DownloadsRunning = true;
+    std::optional<TListLoad> loaded;
+    LoadDownloadListInBackground(ListPath(), [&](TListLoad result) { loaded = result; });
+    auto added = Queue(QStringLiteral("http://a/new"), QStringLiteral("new.mp3"), dsQueued);
+    ASSERT_TRUE(WaitFor([&] { return loaded.has_value(); }, 5000));
+    EXPECT_EQ(*loaded, TListLoad::Ok);
+    ASSERT_EQ(DownloadQueue().Count(), 3);
+    EXPECT_EQ(DownloadQueue().At(0)->SourceURL(), QStringLiteral("http://a/d"));
+    EXPECT_EQ(DownloadQueue().At(1)->Percent(), 25);
+    EXPECT_EQ(DownloadQueue().At(2), added);
+    EXPECT_FALSE(AppOptions().DownloadsRunning);
+    // The task added meanwhile is saved with the others, never without them.
+    ASSERT_TRUE(WaitFor([&] { return ReadFile(ListPath()).contains("http://a/new"); }, 3000));
+    EXPECT_TRUE(ReadFile(ListPath()).contains("http://a/d"));
+}
+
+TEST_F(ListFileTest, HeldSavesWaitForTheRelease) {
+    DownloadQueue().SetAutoSavePath(ListPath(), 20);
+    DownloadQueue().HoldSaves(true);
+    Queue(QStringLiteral("http://a/1"), QStringLiteral("one"), dsQueued);
+    WaitFor([] { return false; }, 300);
+    EXPECT_FALSE(QFile::exists(ListPath()));
+    DownloadQueue().HoldSaves(false);
+    EXPECT_TRUE(WaitFor([&] { return QFile::exists(ListPath()); }, 3000));
 }
 
 TEST_F(ListFileTest, UnwritableListIsReported) {

@@ -3,6 +3,7 @@
 #include "core/Dialogs.h"
 #include "core/Options.h"
 #include "downloads/DownloadQueue.h"
+#include "downloads/ListLoader.h"
 #include "downloads/Scheduler.h"
 #include "ui/WidgetDialogs.h"
 #include "ui/auth/AuthForm.h"
@@ -90,7 +91,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // A failed automatic save of the queue is told, not asked: it is tried again.
     DownloadQueue().OnSaveError = [this](const QString& message) { SetStatusText(message); };
     DownloadQueue().SetAutoSavePath(DownloadListPath());
-    LoadDownloadList(DownloadListPath());
+    // Read on a worker once the window is up: a long queue holds nothing back.
+    QTimer::singleShot(0, this, [this] {
+        if (FClosed)
+            return;
+        LoadDownloadListInBackground(DownloadListPath(), [this](TListLoad) {
+            FDownloadFrame->ShowStartAllState(AppOptions().DownloadsRunning);
+        });
+    });
     FDownloadFrame->ShowStartAllState(AppOptions().DownloadsRunning);
     FitToScreen();
     FDownloadFrame->ShowThreadCount();
@@ -202,6 +210,7 @@ void TForm1::FormCloseQuery() {
     QCoreApplication::processEvents();
     StopAllDownloads();
     WaitForActiveJobs(500);
+    FinishDownloadListLoading();
     QString error;
     if (!SaveDownloadList(DownloadListPath(), &error))
         Dialogs().MessageBox(error, windowTitle(), TMsgIcon::Error, mbOK);

@@ -2,16 +2,56 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#else
+#include <QLockFile>
+#endif
+
 namespace sonaris {
 
+#ifdef Q_OS_UNIX
+// flock() on the open file: no content to write and sync at every start.
+class TSingleInstance::TFolderLock {
+public:
+    explicit TFolderLock(const QString& path) : FPath(QFile::encodeName(path)) {}
+    ~TFolderLock() {
+        if (FFile >= 0)
+            ::close(FFile);
+    }
+    bool TryLock() {
+        if (FFile < 0)
+            FFile = ::open(FPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        return FFile >= 0 && ::flock(FFile, LOCK_EX | LOCK_NB) == 0;
+    }
+
+private:
+    QByteArray FPath;
+    int FFile = -1;
+};
+#else
+class TSingleInstance::TFolderLock {
+public:
+    explicit TFolderLock(const QString& path) : FLock(path) {
+        FLock.setStaleLockTime(0); // a lock is only stale when its program is gone
+    }
+    bool TryLock() { return FLock.tryLock(0); }
+
+private:
+    QLockFile FLock;
+};
+#endif
+
 TSingleInstance::TSingleInstance(const QString& dataPath, QObject* parent)
-    : QObject(parent), FName(ServerName(dataPath)), FLock(QDir(dataPath).filePath("Sonaris.lock")) {
-    FLock.setStaleLockTime(0); // a lock is only stale when its program is gone
-}
+    : QObject(parent), FName(ServerName(dataPath)),
+      FLock(std::make_unique<TFolderLock>(QDir(dataPath).filePath("Sonaris.lock"))) {}
 
 TSingleInstance::~TSingleInstance() = default;
 
@@ -23,7 +63,7 @@ QString TSingleInstance::ServerName(const QString& dataPath) {
 }
 
 bool TSingleInstance::Acquire() {
-    if (!FLock.tryLock(0)) {
+    if (!FLock->TryLock()) {
         QLocalSocket socket;
         socket.connectToServer(FName);
         if (socket.waitForConnected(1000)) {

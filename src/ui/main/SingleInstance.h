@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -30,8 +29,12 @@ public:
     static QString ServerName(const QString& dataPath);
 
 private:
+    // The lock on the data folder: held while this object lives, dropped by
+    // the system when the process ends in any way, so it is never stale.
+    class TFolderLock;
+
     QString FName;
-    QLockFile FLock;
+    std::unique_ptr<TFolderLock> FLock;
     QLocalServer* FServer = nullptr;
 };
 
