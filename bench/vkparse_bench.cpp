@@ -102,6 +102,9 @@ void BM_FetchSearchPage(benchmark::State& state) {
     server.Stop();
 }
 BENCHMARK(BM_FetchSearchPage)->Unit(benchmark::kMicrosecond);
+// The same, timed by the wall clock: the client thread mostly waits for the
+// stand-in, so its CPU time alone understates what a fetch takes.
+BENCHMARK(BM_FetchSearchPage)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

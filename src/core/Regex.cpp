@@ -2,6 +2,10 @@
 
 #include "core/Errors.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 // Subjects are matched in place as UTF-16, so a page is never converted
 // (the build's default width is for any other user of the library).
 #undef PCRE2_CODE_UNIT_WIDTH
@@ -107,12 +111,322 @@ QString ValidUtf16(const QString& subject) {
     return fixed;
 }
 
+// Positions of the first of up to three units at or after from; n when none.
+qsizetype FindAny(const char16_t* data, qsizetype from, qsizetype n, const char16_t* set, int count) {
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi16(static_cast<short>(set[0]));
+    const __m128i b = _mm_set1_epi16(static_cast<short>(set[count > 1 ? 1 : 0]));
+    const __m128i c = _mm_set1_epi16(static_cast<short>(set[count > 2 ? 2 : 0]));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, a), _mm_cmpeq_epi16(v, b)), _mm_cmpeq_epi16(v, c));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return i + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        for (int k = 0; k < count; ++k)
+            if (data[i] == set[k])
+                return i;
+    return n;
+}
+
+bool IsAsciiLetter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Characters outside ASCII that match an ASCII letter when case is ignored.
+char16_t OtherCase(char16_t lower) {
+    return lower == u'k' ? u'\u212A' : lower == u's' ? u'\u017F' : 0;
+}
+
+// Length in units of the character at i of valid UTF-16.
+qsizetype CharLength(const char16_t* text, qsizetype i) {
+    return (text[i] & 0xFC00) == 0xD800 ? 2 : 1;
+}
+
+// Patterns made only of literal characters, ".", ".*?", plain groups and a
+// one-character negative look-ahead (what the site's pages are cut with) are
+// matched by this direct backtracker instead of PCRE2. It tries the same
+// candidates in the same order, so the results are the same, but it jumps
+// over a ".*?" straight to the next place where the literal after it can
+// start, where PCRE2 steps one character at a time. UTF-16 positions, dot
+// matching anything, a subject free of unpaired surrogates.
+class TDirectMatcher {
+public:
+    // Work units (characters passed over) one search may spend; past that the
+    // search is handed to PCRE2, whose match limit then decides. Far below
+    // that limit, so a search finished here never hits it there.
+    static constexpr qint64 kBudget = 100'000;
+
+    enum TResult { drNoMatch, drMatch, drGaveUp };
+
+    // False when the pattern uses anything else.
+    bool Compile(const QString& pattern, bool caseless);
+
+    // The first match at or after start: spans gets start and end of the
+    // whole match and of each group.
+    TResult Search(const char16_t* text, qsizetype n, qsizetype start, qsizetype* spans) const;
+
+private:
+    enum TKind { tkLiteral, tkDot, tkLazy, tkOpen, tkClose, tkNotBefore, tkEnd };
+    // Where the next candidate can be: the literal that must follow holds one
+    // of Units at Offset (after one character more when Dot).
+    struct TSkip {
+        int Count = 0; // 0: no literal follows, step one character at a time
+        char16_t Units[3] = {};
+        qsizetype Offset = 0;
+        bool Dot = false;
+    };
+    struct TToken {
+        TKind Kind;
+        std::u16string Text; // tkLiteral: lower-cased when caseless; tkNotBefore: the one character
+        int Group = 0;       // tkOpen, tkClose
+        TSkip Skip;          // tkLazy
+    };
+    struct TRun {
+        const char16_t* Text;
+        qsizetype N;
+        qsizetype* Spans;
+        qsizetype End;
+        qint64 Budget;
+    };
+
+    bool Equal(char16_t unit, char16_t wanted) const;
+    TSkip SkipBefore(std::size_t at) const;
+    // The first place at or after pos where the literal of skip may start
+    // (before the character ahead of it when skip.Dot); run.N when none.
+    qsizetype NextCandidate(const TSkip& skip, qsizetype pos, const TRun& run) const;
+    bool MatchFrom(std::size_t at, qsizetype pos, TRun& run) const;
+
+    std::vector<TToken> FTokens;
+    TSkip FStart;
+    bool FCaseless = false;
+};
+
+bool TDirectMatcher::Compile(const QString& pattern, bool caseless) {
+    FCaseless = caseless;
+    const auto* p = reinterpret_cast<const char16_t*>(pattern.utf16());
+    const qsizetype n = pattern.size();
+    auto quantifier = [&](qsizetype i) {
+        return i < n && (p[i] == u'*' || p[i] == u'+' || p[i] == u'?' || p[i] == u'{');
+    };
+    auto plain = [](char16_t c) { // a character standing for itself
+        return c >= 0x20 && c < 0x7F &&
+               std::u16string_view(u"[]{}^$|*+?\\.()").find(c) == std::u16string_view::npos;
+    };
+    auto escaped = [](char16_t c) { // "\c" standing for c
+        return c >= 0x20 && c < 0x7F && !IsAsciiLetter(c) && !(c >= u'0' && c <= u'9');
+    };
+    auto fold = [&](char16_t c) { return caseless && IsAsciiLetter(c) ? char16_t(c | 0x20) : c; };
+    std::vector<int> open;
+    int groups = 0;
+    for (qsizetype i = 0; i < n;) {
+        const char16_t c = p[i];
+        if (c == u'.' && i + 2 < n && p[i + 1] == u'*' && p[i + 2] == u'?') {
+            if (quantifier(i + 3))
+                return false;
+            FTokens.push_back({tkLazy, {}, 0, {}});
+            i += 3;
+        } else if (c == u'.') {
+            if (quantifier(i + 1))
+                return false;
+            FTokens.push_back({tkDot, {}, 0, {}});
+            i += 1;
+        } else if (c == u'(' && i + 1 < n && p[i + 1] == u'?') {
+            // Only "(?!c)" and "(?!\c)".
+            qsizetype j = i + 3;
+            if (i + 2 >= n || p[i + 2] != u'!' || j >= n)
+                return false;
+            char16_t ahead = p[j];
+            if (ahead == u'\\' && j + 1 < n && escaped(p[j + 1]))
+                ahead = p[++j];
+            else if (!plain(ahead))
+                return false;
+            if (j + 1 >= n || p[j + 1] != u')' || quantifier(j + 2))
+                return false;
+            FTokens.push_back({tkNotBefore, std::u16string(1, fold(ahead)), 0, {}});
+            i = j + 2;
+        } else if (c == u'(') {
+            open.push_back(++groups);
+            FTokens.push_back({tkOpen, {}, groups, {}});
+            i += 1;
+        } else if (c == u')') {
+            if (open.empty() || quantifier(i + 1))
+                return false;
+            FTokens.push_back({tkClose, {}, open.back(), {}});
+            open.pop_back();
+            i += 1;
+        } else {
+            char16_t literal = c;
+            qsizetype next = i + 1;
+            if (c == u'\\' && i + 1 < n && escaped(p[i + 1])) {
+                literal = p[i + 1];
+                next = i + 2;
+            } else if (!plain(c)) {
+                return false;
+            }
+            if (quantifier(next))
+                return false;
+            if (FTokens.empty() || FTokens.back().Kind != tkLiteral)
+                FTokens.push_back({tkLiteral, {}, 0, {}});
+            FTokens.back().Text += fold(literal);
+            i = next;
+        }
+    }
+    FTokens.push_back({tkEnd, {}, 0, {}});
+    if (!open.empty())
+        return false;
+    for (std::size_t at = 0; at < FTokens.size(); ++at)
+        if (FTokens[at].Kind == tkLazy)
+            FTokens[at].Skip = SkipBefore(at + 1);
+    if (FTokens.front().Kind == tkLiteral)
+        FStart = SkipBefore(0);
+    return true;
+}
+
+// What the tokens from at on require first: group marks and at most one "."
+// before a literal. The literal is looked for by its rarest unit in markup.
+TDirectMatcher::TSkip TDirectMatcher::SkipBefore(std::size_t at) const {
+    TSkip skip;
+    auto marks = [&] {
+        while (FTokens[at].Kind == tkOpen || FTokens[at].Kind == tkClose)
+            ++at;
+    };
+    marks();
+    if (FTokens[at].Kind == tkDot) {
+        skip.Dot = true;
+        ++at;
+        marks();
+    }
+    if (FTokens[at].Kind != tkLiteral)
+        return TSkip();
+    const std::u16string& text = FTokens[at].Text;
+    auto rarity = [&](char16_t c) {
+        if (FCaseless && c >= u'a' && c <= u'z')
+            return 3;
+        return std::u16string_view(u" <>\"=/\\:;.-").find(c) != std::u16string_view::npos ? 2 : 1;
+    };
+    for (std::size_t k = 1; k < text.size(); ++k)
+        if (rarity(text[k]) < rarity(text[skip.Offset]))
+            skip.Offset = qsizetype(k);
+    const char16_t c = text[skip.Offset];
+    skip.Units[0] = c;
+    skip.Count = 1;
+    if (FCaseless && c >= u'a' && c <= u'z') {
+        skip.Units[skip.Count++] = char16_t(c & ~0x20);
+        if (const char16_t other = OtherCase(c))
+            skip.Units[skip.Count++] = other;
+    }
+    return skip;
+}
+
+bool TDirectMatcher::Equal(char16_t unit, char16_t wanted) const {
+    if (!FCaseless || wanted < u'a' || wanted > u'z')
+        return unit == wanted;
+    return (unit | 0x20) == wanted || (unit != 0 && unit == OtherCase(wanted));
+}
+
+qsizetype TDirectMatcher::NextCandidate(const TSkip& skip, qsizetype pos, const TRun& run) const {
+    const qsizetype from = pos + skip.Offset + (skip.Dot ? 1 : 0);
+    if (from >= run.N)
+        return run.N;
+    const qsizetype found = FindAny(run.Text, from, run.N, skip.Units, skip.Count);
+    if (found >= run.N)
+        return run.N;
+    qsizetype literal = found - skip.Offset;
+    if (!skip.Dot)
+        return literal;
+    // Back over the one character before the literal (a whole pair).
+    return literal - 2 >= pos && (run.Text[literal - 1] & 0xFC00) == 0xDC00 ? literal - 2 : literal - 1;
+}
+
+bool TDirectMatcher::MatchFrom(std::size_t at, qsizetype pos, TRun& run) const {
+    for (;; ++at) {
+        const TToken& token = FTokens[at];
+        switch (token.Kind) {
+        case tkLiteral: {
+            const qsizetype size = qsizetype(token.Text.size());
+            if (run.N - pos < size)
+                return false;
+            for (qsizetype k = 0; k < size; ++k)
+                if (!Equal(run.Text[pos + k], token.Text[k]))
+                    return false;
+            pos += size;
+            break;
+        }
+        case tkDot:
+            if (pos >= run.N)
+                return false;
+            pos += CharLength(run.Text, pos);
+            break;
+        case tkOpen:
+            run.Spans[2 * token.Group] = pos;
+            break;
+        case tkClose:
+            run.Spans[2 * token.Group + 1] = pos;
+            break;
+        case tkNotBefore:
+            if (pos < run.N && Equal(run.Text[pos], token.Text.front()))
+                return false;
+            break;
+        case tkEnd:
+            run.End = pos;
+            return true;
+        case tkLazy:
+            // Shortest first; places that cannot hold the next literal are passed over.
+            for (;;) {
+                if (token.Skip.Count > 0) {
+                    const qsizetype next = NextCandidate(token.Skip, pos, run);
+                    if (next >= run.N)
+                        return false;
+                    run.Budget -= next - pos;
+                    pos = next;
+                }
+                if (--run.Budget < 0)
+                    return false;
+                if (MatchFrom(at + 1, pos, run))
+                    return true;
+                if (pos >= run.N || run.Budget < 0)
+                    return false;
+                pos += CharLength(run.Text, pos);
+            }
+        }
+    }
+}
+
+TDirectMatcher::TResult TDirectMatcher::Search(const char16_t* text, qsizetype n, qsizetype start,
+                                               qsizetype* spans) const {
+    TRun run{text, n, spans, -1, kBudget};
+    for (qsizetype pos = start; pos <= n;) {
+        if (FStart.Count > 0) {
+            pos = NextCandidate(FStart, pos, run);
+            if (pos >= n)
+                return drNoMatch;
+        }
+        if (MatchFrom(0, pos, run)) {
+            spans[0] = pos;
+            spans[1] = run.End;
+            return drMatch;
+        }
+        if (--run.Budget < 0)
+            return drGaveUp;
+        if (pos >= n)
+            break;
+        pos += CharLength(text, pos);
+    }
+    return drNoMatch;
+}
+
 } // namespace
 
 struct TRegex::TImpl {
     QString Pattern;
     pcre2_code* Code = nullptr;
     int Groups = 0;
+    std::optional<TDirectMatcher> Direct;
 
     ~TImpl() { pcre2_code_free(Code); }
 };
@@ -158,6 +472,12 @@ TRegex::TRegex(const QString& Pattern, unsigned Flags) : FImpl(std::make_unique<
     uint32_t groups = 0;
     pcre2_pattern_info(FImpl->Code, PCRE2_INFO_CAPTURECOUNT, &groups);
     FImpl->Groups = static_cast<int>(groups);
+    const unsigned direct = rfCaseless | rfDotAll | rfNoDirectMatch;
+    if ((Flags & rfDotAll) && !(Flags & ~direct) && !(Flags & rfNoDirectMatch)) {
+        TDirectMatcher matcher;
+        if (matcher.Compile(pattern, Flags & rfCaseless))
+            FImpl->Direct = std::move(matcher);
+    }
 }
 
 TRegex::~TRegex() = default;
@@ -183,22 +503,29 @@ void TRegex::Walk(const QString& Subject, qsizetype Offset, TVisit Visit, void* 
     const auto length = static_cast<PCRE2_SIZE>(m.FSubject.size());
     auto start = static_cast<PCRE2_SIZE>(Offset);
     while (start <= length) {
-        const int rc =
-            pcre2_match(FImpl->Code, units, length, start, PCRE2_NO_UTF_CHECK, data, ThreadMatchContext());
-        if (rc < 0) // no match, or a limit was hit: both end the walk
+        TDirectMatcher::TResult direct = TDirectMatcher::drGaveUp;
+        if (FImpl->Direct)
+            direct = FImpl->Direct->Search(text, qsizetype(length), qsizetype(start), m.FSpans.data());
+        if (direct == TDirectMatcher::drNoMatch)
             break;
-        const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
-        for (int g = 0; g <= FImpl->Groups; ++g) {
-            const bool set = g < rc && ov[2 * g] != PCRE2_UNSET;
-            m.FSpans[2 * g] = set ? qsizetype(ov[2 * g]) : -1;
-            m.FSpans[2 * g + 1] = set ? qsizetype(ov[2 * g + 1]) : -1;
+        if (direct == TDirectMatcher::drGaveUp) {
+            const int rc = pcre2_match(FImpl->Code, units, length, start, PCRE2_NO_UTF_CHECK, data,
+                                       ThreadMatchContext());
+            if (rc < 0) // no match, or a limit was hit: both end the walk
+                break;
+            const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data);
+            for (int g = 0; g <= FImpl->Groups; ++g) {
+                const bool set = g < rc && ov[2 * g] != PCRE2_UNSET;
+                m.FSpans[2 * g] = set ? qsizetype(ov[2 * g]) : -1;
+                m.FSpans[2 * g + 1] = set ? qsizetype(ov[2 * g + 1]) : -1;
+            }
         }
-        m.Start = qsizetype(ov[0]);
-        m.End = qsizetype(ov[1]);
+        m.Start = m.FSpans[0];
+        m.End = m.FSpans[1];
         if (!Visit(Fn, m))
             break;
-        start = ov[1];
-        if (ov[1] == ov[0]) { // an empty match moves on by one character
+        start = PCRE2_SIZE(m.End);
+        if (m.End == m.Start) { // an empty match moves on by one character
             if (start >= length)
                 break;
             ++start;

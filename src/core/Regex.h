@@ -42,6 +42,8 @@ public:
         rfMultiline = 4,
         rfUngreedy = 8,
         rfExtended = 16,
+        // PCRE2 alone, never the direct matcher of simple lazy patterns (to compare the two).
+        rfNoDirectMatch = 32,
     };
 
     // Throws ESonarisError with the position and reason when the pattern is invalid.
