@@ -4,6 +4,7 @@
 
 #include <QHashFunctions>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -21,10 +22,14 @@ unsigned char Fold(unsigned char b) {
 }
 
 // One replacement, both sides as folded code page bytes; the replacement is
-// never longer than what it replaces, so it is applied in place.
+// never longer than what it replaces, so it is applied in place. A match
+// starts with one of two bytes (the same one twice when the first letter has
+// no case pair), which the scan looks for first.
 struct TReplacement {
     std::string Find;
     std::string Replace;
+    char First;
+    char FirstOther;
 };
 
 using TReplacements = std::vector<TReplacement>;
@@ -34,48 +39,71 @@ TReplacements MakeReplacements(std::initializer_list<std::pair<const char16_t*, 
     for (const auto& [from, to] : list) {
         const QByteArray find = ToCp1251(QStringView(from));
         const QByteArray replace = ToCp1251(QStringView(to));
-        Q_ASSERT(replace.size() <= find.size());
-        TReplacement r{find.toStdString(), replace.toStdString()};
+        Q_ASSERT(!find.isEmpty() && replace.size() <= find.size());
+        TReplacement r{find.toStdString(), replace.toStdString(), 0, 0};
         for (char& c : r.Find)
             c = static_cast<char>(Fold(static_cast<unsigned char>(c)));
+        // Fold adds 32 to the capitals; the folded byte is its own only other source.
+        const auto first = static_cast<unsigned char>(r.Find[0]);
+        const auto capital = static_cast<unsigned char>(first - 32);
+        r.First = static_cast<char>(first);
+        r.FirstOther = static_cast<char>(Fold(capital) == first ? capital : first);
         out.push_back(std::move(r));
     }
     return out;
 }
 
-// Every occurrence of r.Find, left to right without overlap. The text is
-// written behind the read position, which never falls behind it.
-void ReplaceAllFolded(std::string& text, const TReplacement& r) {
+// The first place in [from, end) where a match of r may start, or null.
+const char* Candidate(const char* from, const char* end, const TReplacement& r) {
+    if (from >= end)
+        return nullptr;
+    if (r.First == r.FirstOther)
+        return static_cast<const char*>(std::memchr(from, r.First, std::size_t(end - from)));
+    for (; from < end; ++from)
+        if (*from == r.First || *from == r.FirstOther)
+            return from;
+    return nullptr;
+}
+
+// The first match of r in [from, end) (end: the last place a match fits, plus one).
+const char* NextMatch(const char* from, const char* end, const TReplacement& r) {
+    for (const char* at = Candidate(from, end, r); at; at = Candidate(at + 1, end, r)) {
+        std::size_t k = 1;
+        while (k < r.Find.size() &&
+               Fold(static_cast<unsigned char>(at[k])) == static_cast<unsigned char>(r.Find[k]))
+            ++k;
+        if (k == r.Find.size())
+            return at;
+    }
+    return nullptr;
+}
+
+// Every occurrence of r.Find, left to right without overlap; false when there
+// is none. The text is written behind the read position, which never falls
+// behind it.
+bool ReplaceAllFolded(std::string& text, const TReplacement& r) {
     const std::size_t n = text.size();
     const std::size_t m = r.Find.size();
     if (m > n)
-        return;
-    const auto first = static_cast<unsigned char>(r.Find[0]);
-    const std::size_t last = n - m;
+        return false;
+    char* s = text.data();
+    const char* end = s + (n - m + 1);
+    const char* match = NextMatch(s, end, r);
+    if (!match)
+        return false;
     std::size_t read = 0;
-    auto matchesAt = [&](std::size_t at) {
-        if (Fold(static_cast<unsigned char>(text[at])) != first)
-            return false;
-        for (std::size_t k = 1; k < m; ++k)
-            if (Fold(static_cast<unsigned char>(text[at + k])) != static_cast<unsigned char>(r.Find[k]))
-                return false;
-        return true;
-    };
-    while (read <= last && !matchesAt(read))
-        ++read;
-    if (read > last)
-        return;
-    std::size_t write = read;
-    while (read < n) {
-        if (read <= last && matchesAt(read)) {
-            text.replace(write, r.Replace.size(), r.Replace);
-            write += r.Replace.size();
-            read += m;
-        } else {
-            text[write++] = text[read++];
-        }
+    std::size_t write = 0;
+    for (; match; match = NextMatch(s + read, end, r)) {
+        const auto at = std::size_t(match - s);
+        std::memmove(s + write, s + read, at - read);
+        write += at - read;
+        std::memcpy(s + write, r.Replace.data(), r.Replace.size());
+        write += r.Replace.size();
+        read = at + m;
     }
-    text.resize(write);
+    std::memmove(s + write, s + read, n - read);
+    text.resize(write + n - read);
+    return true;
 }
 
 // Appends the code page bytes of s. ASCII and the basic Cyrillic letters map
@@ -143,9 +171,42 @@ const TReplacements& TrackReplacements() {
     return replacements;
 }
 
+// The bytes of a text, and the folded bytes that follow a space in it: a
+// replacement whose first byte (or, after a space, second byte) is missing
+// cannot match. Taken again whenever a replacement changed the text.
+class TBytesSeen {
+public:
+    explicit TBytesSeen(std::string_view text) {
+        unsigned char before = 0;
+        for (const char c : text) {
+            const auto b = static_cast<unsigned char>(c);
+            Set(FPresent, b);
+            if (before == ' ')
+                Set(FAfterSpace, Fold(b));
+            before = b;
+        }
+    }
+    bool MayMatch(const TReplacement& r) const {
+        const auto first = static_cast<unsigned char>(r.First);
+        const auto other = static_cast<unsigned char>(r.FirstOther);
+        if (!Has(FPresent, first) && !Has(FPresent, other))
+            return false;
+        return first != ' ' || r.Find.size() < 2 || Has(FAfterSpace, static_cast<unsigned char>(r.Find[1]));
+    }
+
+private:
+    using TBits = std::array<std::uint64_t, 4>;
+    static void Set(TBits& bits, unsigned char b) { bits[b >> 6] |= std::uint64_t(1) << (b & 63); }
+    static bool Has(const TBits& bits, unsigned char b) { return (bits[b >> 6] >> (b & 63)) & 1; }
+    TBits FPresent{};
+    TBits FAfterSpace{};
+};
+
 void Finish(TKeyBuffer& key, const TReplacements& replacements) {
+    TBytesSeen seen(key.Text);
     for (const TReplacement& r : replacements)
-        ReplaceAllFolded(key.Text, r);
+        if (seen.MayMatch(r) && ReplaceAllFolded(key.Text, r))
+            seen = TBytesSeen(key.Text);
     LowerLettersOnly(key.Text);
     key.Hash = HashKeyText(key.Text);
 }

@@ -2,8 +2,8 @@
 // convention of the rules they implement: 0 means "absent".
 #include "core/TextUtils.h"
 
-#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace sonaris {
 namespace {
@@ -185,18 +185,20 @@ QString CapitalizeWords(const QString& S) {
 }
 
 QString CleanFileName(const QString& S) {
-    static const QString removed = QStringLiteral("\n\r\"#'*/:<>?\\|");
+    constexpr std::u16string_view removed = u"\n\r\"#'*/:<>?\\|";
+    auto isRemoved = [&](char16_t c) { return removed.find(c) != std::u16string_view::npos; };
     // Most names need no cleaning: share the text instead of copying it.
-    const bool clean =
-        (S.isEmpty() || (S.front().unicode() > ' ' && S.back().unicode() > ' ')) &&
-        !S.contains(QStringLiteral("  ")) &&
-        std::none_of(S.begin(), S.end(), [](QChar c) { return c.unicode() < 256 && removed.contains(c); });
+    bool clean = S.isEmpty() || (S.front().unicode() > ' ' && S.back().unicode() > ' ');
+    for (qsizetype i = 0; clean && i < S.size(); ++i) {
+        const char16_t c = S[i].unicode();
+        clean = !isRemoved(c) && (c != ' ' || i == 0 || S[i - 1] != u' ');
+    }
     if (clean)
         return S;
     QString out;
     out.reserve(S.size());
     for (QChar c : S)
-        if (c.unicode() >= 256 || !removed.contains(c))
+        if (!isRemoved(c.unicode()))
             out += c;
     out.replace(QStringLiteral("  "), QStringLiteral(" "));
     return TrimControl(out);

@@ -1,8 +1,12 @@
+#include "PlainKeys.h"
+
 #include "catalogue/CatalogueKeys.h"
 #include "core/Encoding.h"
 #include "core/TextUtils.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace sonaris {
 namespace {
@@ -64,6 +68,37 @@ TEST(CatalogueKeys, AgreeWithLettersOnlyOverTheWholeCodePage) {
         const QString text = c + "x" + c + c + QString::fromUtf8("Я") + c;
         EXPECT_EQ(CatalogueKey(text), LettersOnly(text)) << b;
         EXPECT_EQ(TrackKey(text), LettersOnly(text)) << b;
+    }
+}
+
+// Texts assembled from the pieces the rules treat specially (markers in any
+// case, at word starts and ends, next to each other), against the plain rules.
+TEST(CatalogueKeys, MatchThePlainRulesOnAssembledText) {
+    const QStringList pieces = {
+        " ",  "  ", "feat",       "FEAT", " feat", " Feat.", " ft", " FT.", "ft ", "ft.",
+        ". ", "&",  " и ",        " И ",  "и",     "И",      "ё",   "Ё",    "й",   "Й",
+        "е",  "a",  "A",          "b",    "aa",    "Я",      "я",   "1",    "!",   "é",
+        "ß",  "東", "\U0001F3B5", "\t",   "x&y",   "ёЁ",     "йй",  "F",    "t",   ".",
+    };
+    std::mt19937 rng(7);
+    TKeyBuffer key;
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        const int n = int(rng() % 9);
+        for (int i = 0; i < n; ++i)
+            text += pieces[rng() % pieces.size()];
+        const std::string shown = text.toStdString();
+        ASSERT_EQ(CatalogueKey(text), test::PlainCatalogueKey(text)) << shown;
+        ASSERT_EQ(TrackKey(text), test::PlainTrackKey(text)) << shown;
+        MakeCatalogueKey(text, key);
+        ASSERT_EQ(QByteArray::fromStdString(key.Text), ToCp1251(CatalogueKey(text))) << shown;
+        ASSERT_EQ(key.Hash, HashKeyText(key.Text)) << shown;
+        // The track key of a pair is that of the pair joined by a space.
+        const qsizetype cut = text.isEmpty() ? 0 : qsizetype(rng() % text.size());
+        MakeTrackKey(text.left(cut), text.mid(cut), key);
+        ASSERT_EQ(QByteArray::fromStdString(key.Text),
+                  ToCp1251(TrackKey(text.left(cut) + u' ' + text.mid(cut))))
+            << shown;
     }
 }
 
