@@ -1,6 +1,6 @@
 #include "LinearTracks.h"
 
-#include "PlainKeys.h"
+#include "catalogue/CatalogueKeys.h"
 
 namespace sonaris::test {
 
@@ -47,7 +47,7 @@ void TPlainTrack::Refresh() {
 
 int TLinearTracks::FindOrAddAuthor(const QString& name) {
     for (size_t i = 0; i < FAuthors.size(); ++i)
-        if (PlainCatalogueKey(FAuthors[i]->Names.First()) == PlainCatalogueKey(name)) {
+        if (CatalogueKey(FAuthors[i]->Names.First()) == CatalogueKey(name)) {
             FAuthors[i]->Names.Add(name);
             return int(i);
         }
@@ -58,7 +58,7 @@ int TLinearTracks::FindOrAddAuthor(const QString& name) {
 
 int TLinearTracks::FindOrAddTitle(TPlainAuthor& author, const QString& title) {
     for (size_t i = 0; i < author.Titles.size(); ++i)
-        if (PlainCatalogueKey(author.Titles[i]->First()) == PlainCatalogueKey(title)) {
+        if (CatalogueKey(author.Titles[i]->First()) == CatalogueKey(title)) {
             author.Titles[i]->Add(title);
             return int(i);
         }
@@ -68,9 +68,9 @@ int TLinearTracks::FindOrAddTitle(TPlainAuthor& author, const QString& title) {
 }
 
 int TLinearTracks::FindTrack(const QString& artist, const QString& title) const {
-    const QString key = PlainTrackKey(artist + u' ' + title);
+    const QString key = TrackKey(artist + u' ' + title);
     for (size_t i = 0; i < FTracks.size(); ++i)
-        if (PlainTrackKey(FTracks[i]->Artist() + u' ' + FTracks[i]->Title()) == key)
+        if (TrackKey(FTracks[i]->Artist() + u' ' + FTracks[i]->Title()) == key)
             return int(i);
     return -1;
 }

@@ -4,6 +4,7 @@
 #include "core/TextUtils.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,7 @@ char FoldByte(char c) {
     return (b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDF) ? static_cast<char>(b + 32) : c;
 }
 
-bool SameFolded(const QByteArray& a, const QByteArray& b) {
+bool SameFolded(QByteArrayView a, QByteArrayView b) {
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i)
@@ -28,7 +29,7 @@ QByteArray ReplaceAll(const QByteArray& text, const QByteArray& find, const QByt
     QByteArray out;
     qsizetype i = 0;
     while (i < text.size()) {
-        if (SameFolded(text.mid(i, find.size()), find)) {
+        if (SameFolded(QByteArrayView(text).sliced(i, std::min(find.size(), text.size() - i)), find)) {
             out += replace;
             i += find.size();
         } else {
