@@ -67,6 +67,7 @@ TEST_F(MainWindow, ADemoSearchShowsGroupedTracksAndTheStatusTexts) {
     EXPECT_EQ(Find<QProgressBar>("pbSearch")->height(), 0);
     EXPECT_TRUE(Find<QStackedWidget>("ResultPanel")->isVisible());
     EXPECT_TRUE(Find<QToolButton>("btnRecycleBin")->isVisible());
+    EXPECT_FALSE(Find<QToolButton>("btnRecycleBin")->icon().isNull());
     EXPECT_EQ(History(), QStringList{query});
 
     const QAbstractItemModel* tracks = Find<TVirtualButtonTree>("AudioTree")->model();

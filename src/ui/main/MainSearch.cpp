@@ -90,7 +90,6 @@ void TForm1::BuildSearchStrip() {
     btnRecycleBin->setObjectName("btnRecycleBin");
     btnRecycleBin->setText("Очистить");
     btnRecycleBin->setToolTip("Очистить результаты поиска");
-    btnRecycleBin->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     btnRecycleBin->hide();
     connect(btnRecycleBin, &QToolButton::clicked, this, [this] { actSearchResultClearExecute(); });
 
@@ -248,6 +247,9 @@ void TForm1::AdvGlowButton2Click() {
 void TForm1::SetResultsVisible(bool hide, bool recycleBin) {
     if (!hide)
         btnRecycleBin->setVisible(recycleBin);
+    // Set on first showing: reading the icon's image files would slow every start.
+    if (btnRecycleBin->isVisible() && btnRecycleBin->icon().isNull())
+        btnRecycleBin->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     if (AppOptions().ShowResultPanel)
         return;
     AdvGlowButton8->show();
