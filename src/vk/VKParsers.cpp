@@ -4,6 +4,8 @@
 #include "core/TextUtils.h"
 
 #include <QStringBuilder>
+#include <cstring>
+#include <initializer_list>
 #include <limits>
 
 namespace sonaris {
@@ -103,6 +105,46 @@ int LeadingNumber(QStringView text) {
     return int(n);
 }
 
+// Entry texts are short and many: their characters are copied and searched
+// inline, as a library call per piece costs more than the work itself.
+void CopyUnits(char16_t* to, const char16_t* from, qsizetype n) {
+    for (; n >= 4; n -= 4, to += 4, from += 4) {
+        std::memcpy(to, from, 8);
+    }
+    for (; n > 0; --n) {
+        *to++ = *from++;
+    }
+}
+
+qsizetype IndexOf(QStringView text, char16_t c, qsizetype from = 0) {
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (text[i].unicode() == c) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The pieces joined into one new text.
+QString Joined(std::initializer_list<QStringView> pieces) {
+    qsizetype size = 0;
+    for (QStringView piece : pieces) {
+        size += piece.size();
+    }
+    QString out(size, Qt::Uninitialized);
+    auto* to = reinterpret_cast<char16_t*>(out.data());
+    for (QStringView piece : pieces) {
+        CopyUnits(to, reinterpret_cast<const char16_t*>(piece.data()), piece.size());
+        to += piece.size();
+    }
+    return out;
+}
+
+// A text as HtmlDecode gives it back.
+QString Decoded(QStringView text) {
+    return IndexOf(text, u'&') >= 0 ? HtmlDecode(text) : Joined({text});
+}
+
 QString Unslash(QString text) {
     return text.replace(QStringLiteral("\\/"), QStringLiteral("/"));
 }
@@ -112,25 +154,30 @@ QString Unslash(QString text) {
 // first ">" lie in the rest. Text without a tag comes back as it is; otherwise
 // the result is built in storage.
 QStringView StripTagsView(QStringView text, QString& storage) {
-    qsizetype open = text.indexOf(u'<');
+    qsizetype open = IndexOf(text, u'<');
     if (open < 0) {
         return text;
     }
-    storage.clear();
+    storage.resize(text.size()); // room for the most that can be kept
+    auto* kept = reinterpret_cast<char16_t*>(storage.data());
+    const auto* units = reinterpret_cast<const char16_t*>(text.data());
+    qsizetype size = 0;
     qsizetype from = 0; // start of the text not yet looked at
-    for (; open >= 0; open = text.indexOf(u'<', from)) {
-        const qsizetype close = text.indexOf(u'>', from);
+    for (; open >= 0; open = IndexOf(text, u'<', from)) {
+        const qsizetype close = IndexOf(text, u'>', from);
         if (close < open) { // no ">", or one before the "<": the stripping stops
             break;
         }
-        storage += text.mid(from, open - from);
+        CopyUnits(kept + size, units + from, open - from);
+        size += open - from;
         from = close + 1;
     }
     if (from == 0) {
         return text;
     }
-    storage += text.mid(from);
-    return storage;
+    CopyUnits(kept + size, units + from, text.size() - from);
+    size += text.size() - from;
+    return QStringView(storage).first(size);
 }
 
 } // namespace
@@ -171,10 +218,10 @@ TVKSearchPage ParseSearchPage(const QString& text, const QString& siteDomain) {
             page.Error = QStringLiteral("«%1» не является целым числом").arg(m.GroupView(4));
             return false;
         }
-        entry.Artist = HtmlDecode(artist.trimmed());
-        entry.Title = HtmlDecode(title.trimmed());
-        entry.URL = u"http://cs" % m.GroupView(1) % u'.' % siteDomain % u"/u" % m.GroupView(2) % u"/audio/" %
-                    m.GroupView(3) % u".mp3";
+        entry.Artist = Decoded(artist.trimmed());
+        entry.Title = Decoded(title.trimmed());
+        entry.URL = Joined({u"http://cs", m.GroupView(1), u".", siteDomain, u"/u", m.GroupView(2), u"/audio/",
+                            m.GroupView(3), u".mp3"});
         page.Entries.push_back(std::move(entry));
         return true;
     });
@@ -212,10 +259,10 @@ TVKListPage ParseAudioListPage(const QString& text, const QString& requestedOffs
     QString storage;
     ListEntryPattern().ForEachMatch(text, [&](const TRegexMatch& m) {
         TVKAudioEntry entry;
-        entry.URL = m.Group(1);
+        entry.URL = Joined({m.GroupView(1)});
         entry.Duration = LeadingNumber(m.GroupView(2));
-        entry.Artist = HtmlDecode(StripTagsView(m.GroupView(3), storage).trimmed());
-        entry.Title = HtmlDecode(StripTagsView(m.GroupView(4), storage).trimmed());
+        entry.Artist = Decoded(StripTagsView(m.GroupView(3), storage).trimmed());
+        entry.Title = Decoded(StripTagsView(m.GroupView(4), storage).trimmed());
         page.Entries.push_back(std::move(entry));
         return true;
     });

@@ -41,7 +41,16 @@ TEST(HtmlDecode, TheFormsParsersRelyOn) {
         {"&AMP;", "&AMP;"},
         {"Кино &amp; Цой", "Кино & Цой"},
         {"&#99999999999999999999;", " "},
+        {"a&", "a&"},
+        {"&&amp;&#39", "&&&#39"},
+        {"nothing to do", "nothing to do"},
     };
-    for (const TCase& c : cases)
+    for (const TCase& c : cases) {
         EXPECT_EQ(HtmlDecode(c.In), c.Out) << c.In.toStdString();
+        EXPECT_EQ(HtmlDecode(QStringView(c.In)), c.Out) << c.In.toStdString();
+    }
+    // A part of a text ends where the part ends, not where the text does.
+    const QString text = QStringLiteral("x &amp; &#39; y");
+    EXPECT_EQ(HtmlDecode(QStringView(text).first(6)), QStringLiteral("x &amp"));
+    EXPECT_EQ(HtmlDecode(QStringView(text).sliced(2, 10)), QStringLiteral("& &#39"));
 }

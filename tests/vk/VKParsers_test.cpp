@@ -1,8 +1,10 @@
 #include "core/ServiceHosts.h"
+#include "core/TextUtils.h"
 #include "vk/VKApi.h"
 #include "vk/VKParsers.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace sonaris;
 
@@ -194,4 +196,16 @@ TEST(Markup, StripTags) {
     EXPECT_EQ(StripTags("<b>1</b> 234"), QStringLiteral("1 234"));
     // A ">" before the first "<" stops the stripping, as the pages rely on.
     EXPECT_EQ(StripTags("a > b <i>c</i>"), QStringLiteral("a > b <i>c</i>"));
+    // The same as cutting "<" ... ">" out until nothing more goes, on any mix.
+    std::mt19937 rng(3);
+    const QString alphabet = QStringLiteral("<<>>abЯ ");
+    for (int round = 0; round < 2000; ++round) {
+        QString text;
+        for (int n = std::uniform_int_distribution<int>(0, 14)(rng); n > 0; --n)
+            text += alphabet[std::uniform_int_distribution<qsizetype>(0, alphabet.size() - 1)(rng)];
+        QString cut = text;
+        while (DeleteSpan(cut, QStringLiteral("<"), QStringLiteral(">"))) {
+        }
+        ASSERT_EQ(StripTags(text), cut) << text.toStdString();
+    }
 }
