@@ -32,7 +32,24 @@ struct TReplacement {
     char FirstOther;
 };
 
-using TReplacements = std::vector<TReplacement>;
+// The replacements in order, with tables that tell from one pass over a text
+// which of them can match it at all: bit i of Starts[b] is set when byte b
+// can start replacement i, and of Seconds[b] when b can follow the space
+// that replacement i starts with.
+struct TReplacements {
+    std::vector<TReplacement> List;
+    std::array<std::uint32_t, 256> Starts{};
+    std::array<std::uint32_t, 256> Seconds{};
+    std::uint32_t NeedSecond = 0; // the replacements that start with a space and go on
+};
+
+// The bytes that fold to the folded byte b: itself and maybe its capital.
+template <class TFunc> void ForEachSource(unsigned char b, const TFunc& f) {
+    f(b);
+    const auto capital = static_cast<unsigned char>(b - 32);
+    if (capital != b && Fold(capital) == b)
+        f(capital);
+}
 
 TReplacements MakeReplacements(std::initializer_list<std::pair<const char16_t*, const char16_t*>> list) {
     TReplacements out;
@@ -43,13 +60,22 @@ TReplacements MakeReplacements(std::initializer_list<std::pair<const char16_t*, 
         TReplacement r{find.toStdString(), replace.toStdString(), 0, 0};
         for (char& c : r.Find)
             c = static_cast<char>(Fold(static_cast<unsigned char>(c)));
-        // Fold adds 32 to the capitals; the folded byte is its own only other source.
         const auto first = static_cast<unsigned char>(r.Find[0]);
-        const auto capital = static_cast<unsigned char>(first - 32);
-        r.First = static_cast<char>(first);
-        r.FirstOther = static_cast<char>(Fold(capital) == first ? capital : first);
-        out.push_back(std::move(r));
+        r.First = r.FirstOther = static_cast<char>(first);
+        const std::uint32_t bit = std::uint32_t(1) << out.List.size();
+        ForEachSource(first, [&](unsigned char b) {
+            out.Starts[b] |= bit;
+            if (b != first)
+                r.FirstOther = static_cast<char>(b);
+        });
+        if (first == ' ' && r.Find.size() > 1) {
+            out.NeedSecond |= bit;
+            ForEachSource(static_cast<unsigned char>(r.Find[1]),
+                          [&](unsigned char b) { out.Seconds[b] |= bit; });
+        }
+        out.List.push_back(std::move(r));
     }
+    Q_ASSERT(out.List.size() <= 32);
     return out;
 }
 
@@ -171,42 +197,27 @@ const TReplacements& TrackReplacements() {
     return replacements;
 }
 
-// The bytes of a text, and the folded bytes that follow a space in it: a
-// replacement whose first byte (or, after a space, second byte) is missing
-// cannot match. Taken again whenever a replacement changed the text.
-class TBytesSeen {
-public:
-    explicit TBytesSeen(std::string_view text) {
-        unsigned char before = 0;
-        for (const char c : text) {
-            const auto b = static_cast<unsigned char>(c);
-            Set(FPresent, b);
-            if (before == ' ')
-                Set(FAfterSpace, Fold(b));
-            before = b;
-        }
+// The replacements that can match text: their first byte is in it and, for
+// those starting with a space, so is a space followed by their second byte.
+std::uint32_t MayMatch(std::string_view text, const TReplacements& replacements) {
+    std::uint32_t starts = 0;
+    std::uint32_t seconds = 0;
+    unsigned char before = 0;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        starts |= replacements.Starts[b];
+        seconds |= before == ' ' ? replacements.Seconds[b] : 0;
+        before = b;
     }
-    bool MayMatch(const TReplacement& r) const {
-        const auto first = static_cast<unsigned char>(r.First);
-        const auto other = static_cast<unsigned char>(r.FirstOther);
-        if (!Has(FPresent, first) && !Has(FPresent, other))
-            return false;
-        return first != ' ' || r.Find.size() < 2 || Has(FAfterSpace, static_cast<unsigned char>(r.Find[1]));
-    }
-
-private:
-    using TBits = std::array<std::uint64_t, 4>;
-    static void Set(TBits& bits, unsigned char b) { bits[b >> 6] |= std::uint64_t(1) << (b & 63); }
-    static bool Has(const TBits& bits, unsigned char b) { return (bits[b >> 6] >> (b & 63)) & 1; }
-    TBits FPresent{};
-    TBits FAfterSpace{};
-};
+    return starts & (~replacements.NeedSecond | seconds);
+}
 
 void Finish(TKeyBuffer& key, const TReplacements& replacements) {
-    TBytesSeen seen(key.Text);
-    for (const TReplacement& r : replacements)
-        if (seen.MayMatch(r) && ReplaceAllFolded(key.Text, r))
-            seen = TBytesSeen(key.Text);
+    std::uint32_t may = MayMatch(key.Text, replacements);
+    for (std::size_t i = 0; i < replacements.List.size(); ++i)
+        // A change can bring new neighbours together: look again.
+        if ((may >> i & 1) && ReplaceAllFolded(key.Text, replacements.List[i]))
+            may = MayMatch(key.Text, replacements);
     LowerLettersOnly(key.Text);
     key.Hash = HashKeyText(key.Text);
 }
