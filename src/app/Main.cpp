@@ -3,6 +3,7 @@
 #include "core/Dialogs.h"
 #include "core/Errors.h"
 #include "core/Options.h"
+#include "core/SaveLeftovers.h"
 #include "core/SecretStore.h"
 #include "core/Shell.h"
 #include "core/UiBridge.h"
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
     TSingleInstance instance(AppOptions().DataPath);
     if (!instance.Acquire())
         return 0;
+    // The folder is this program's now: clear what saves cut off last time left.
+    RemoveSaveLeftovers(AppOptions().DataPath, {"Options.xml", "DLList.ls3", "SearchHistory.lst"});
 
     RegisterOptionsForm();
     RegisterBitrateForm();

@@ -4,6 +4,7 @@
 // damaged-file message. SONARIS_CRASH_KILLS (default 60) sets the number of
 // kills; scripts/crash-kill runs 500 from the shell.
 #include "StateVersions.h"
+#include "core/SaveLeftovers.h"
 
 #include <QDir>
 #include <QProcess>
@@ -60,6 +61,9 @@ TEST(CrashKill, EveryFileIsAWholeVersionAfterEachKill) {
               << seen[2] << ", " << killedBeforeAnyFile << " kills before the first file, "
               << leftovers.size() << " temporary files left" << std::endl;
     EXPECT_GT(std::min({seen[0], seen[1], seen[2]}), 1) << "the kills never caught the writer at work";
+    // The program's next start clears exactly those.
+    EXPECT_EQ(RemoveSaveLeftovers(data, {"DLList.ls3", "Options.xml", "SearchHistory.lst"}),
+              leftovers.size());
 }
 
 } // namespace
