@@ -21,79 +21,48 @@ unsigned char Fold(unsigned char b) {
     return b;
 }
 
-// One replacement, both sides as folded code page bytes; the replacement is
-// never longer than what it replaces, so it is applied in place. A match
-// starts with one of two bytes (the same one twice when the first letter has
-// no case pair), which the scan looks for first.
+// One word pattern and what replaces it, both as folded code page bytes. Every
+// pattern starts with a space and goes on; the replacement is never longer,
+// so it is applied in place.
 struct TReplacement {
     std::string Find;
     std::string Replace;
-    char First;
-    char FirstOther;
 };
 
-// The replacements in order, with tables that tell from one pass over a text
-// which of them can match it at all: bit i of Starts[b] is set when byte b
-// can start replacement i, and of Seconds[b] when b can follow the space
-// that replacement i starts with.
+// The word patterns in order, with a table that tells from one pass over a
+// text which of them can match at all: bit i of Seconds[b] is set when byte b
+// folds to the byte after the space of pattern i.
 struct TReplacements {
     std::vector<TReplacement> List;
-    std::array<std::uint32_t, 256> Starts{};
     std::array<std::uint32_t, 256> Seconds{};
-    std::uint32_t NeedSecond = 0; // the replacements that start with a space and go on
 };
-
-// The bytes that fold to the folded byte b: itself and maybe its capital.
-template <class TFunc> void ForEachSource(unsigned char b, const TFunc& f) {
-    f(b);
-    const auto capital = static_cast<unsigned char>(b - 32);
-    if (capital != b && Fold(capital) == b)
-        f(capital);
-}
 
 TReplacements MakeReplacements(std::initializer_list<std::pair<const char16_t*, const char16_t*>> list) {
     TReplacements out;
     for (const auto& [from, to] : list) {
         const QByteArray find = ToCp1251(QStringView(from));
         const QByteArray replace = ToCp1251(QStringView(to));
-        Q_ASSERT(!find.isEmpty() && replace.size() <= find.size());
-        TReplacement r{find.toStdString(), replace.toStdString(), 0, 0};
+        Q_ASSERT(find.size() > 1 && find[0] == ' ' && replace.size() <= find.size());
+        TReplacement r{find.toStdString(), replace.toStdString()};
         for (char& c : r.Find)
             c = static_cast<char>(Fold(static_cast<unsigned char>(c)));
-        const auto first = static_cast<unsigned char>(r.Find[0]);
-        r.First = r.FirstOther = static_cast<char>(first);
-        const std::uint32_t bit = std::uint32_t(1) << out.List.size();
-        ForEachSource(first, [&](unsigned char b) {
-            out.Starts[b] |= bit;
-            if (b != first)
-                r.FirstOther = static_cast<char>(b);
-        });
-        if (first == ' ' && r.Find.size() > 1) {
-            out.NeedSecond |= bit;
-            ForEachSource(static_cast<unsigned char>(r.Find[1]),
-                          [&](unsigned char b) { out.Seconds[b] |= bit; });
-        }
+        for (int b = 0; b < 256; ++b)
+            if (Fold(static_cast<unsigned char>(b)) == static_cast<unsigned char>(r.Find[1]))
+                out.Seconds[b] |= std::uint32_t(1) << out.List.size();
         out.List.push_back(std::move(r));
     }
     Q_ASSERT(out.List.size() <= 32);
     return out;
 }
 
-// The first place in [from, end) where a match of r may start, or null.
-const char* Candidate(const char* from, const char* end, const TReplacement& r) {
-    if (from >= end)
-        return nullptr;
-    if (r.First == r.FirstOther)
-        return static_cast<const char*>(std::memchr(from, r.First, std::size_t(end - from)));
-    for (; from < end; ++from)
-        if (*from == r.First || *from == r.FirstOther)
-            return from;
-    return nullptr;
+// The next space in [from, end), or null.
+const char* Candidate(const char* from, const char* end) {
+    return from < end ? static_cast<const char*>(std::memchr(from, ' ', std::size_t(end - from))) : nullptr;
 }
 
 // The first match of r in [from, end) (end: the last place a match fits, plus one).
 const char* NextMatch(const char* from, const char* end, const TReplacement& r) {
-    for (const char* at = Candidate(from, end, r); at; at = Candidate(at + 1, end, r)) {
+    for (const char* at = Candidate(from, end); at; at = Candidate(at + 1, end)) {
         std::size_t k = 1;
         while (k < r.Find.size() &&
                Fold(static_cast<unsigned char>(at[k])) == static_cast<unsigned char>(r.Find[k]))
@@ -132,54 +101,89 @@ bool ReplaceAllFolded(std::string& text, const TReplacement& r) {
     return true;
 }
 
-// Appends the code page bytes of s. ASCII and the basic Cyrillic letters map
-// directly; every other character goes through the shared conversion.
-void AppendCp1251(QStringView s, std::string& out) {
-    for (const QChar c : s) {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            out += static_cast<char>(u);
-        else if (u >= 0x410 && u <= 0x44F)
-            out += static_cast<char>(u - 0x410 + 0xC0);
-        else if (u == 0x451) // ё
-            out += static_cast<char>(0xB8);
-        else if (u == 0x401) // Ё
-            out += static_cast<char>(0xA8);
-        else
-            out += ToCp1251(QStringView(&c, 1)).at(0);
+// The single letter replacements, "ё" by "е" and "&" and "й" (any case) by
+// "и", change one byte into one byte that starts no word pattern, and the
+// word patterns contain none of those bytes, so they are made while encoding:
+// the same key as replacing in the rules' order.
+unsigned char ReplaceLetter(unsigned char b) {
+    switch (b) {
+    case 0xB8: // ё
+        return 0xE5;
+    case '&':
+    case 0xE9: // й
+    case 0xC9: // Й
+        return 0xE8;
+    default:
+        return b;
     }
 }
 
-// Lower case and letters only on the code page's bytes, as LettersOnly does on
-// text: keeps a-z, а-я and ё, drops a letter equal to the one kept before it.
-// Every other letter of the code page lower-cases to one outside that set.
-void LowerLettersOnly(std::string& text) {
-    std::size_t write = 0;
-    unsigned char last = 0;
-    for (const char c : text) {
-        auto b = static_cast<unsigned char>(c);
-        if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDF))
-            b = static_cast<unsigned char>(b + 32);
-        else if (b == 0xA8) // Ё
-            b = 0xB8;
-        const bool letter = (b >= 'a' && b <= 'z') || b >= 0xE0 || b == 0xB8;
-        if (letter && b != last) {
-            text[write++] = static_cast<char>(b);
-            last = b;
+// Code page bytes with the letter replacements made, directly for the
+// characters up to the Cyrillic block; later ones go through the shared
+// conversion (a letter outside the code page folds to its base letter).
+class TKeyEncoding {
+public:
+    TKeyEncoding() {
+        for (char16_t u = 0; u < kDirect; ++u)
+            FDirect[u] = ReplaceLetter(static_cast<unsigned char>(ToCp1251(QStringView(&u, 1)).at(0)));
+        // Lower case and letters only on the code page's bytes, as LettersOnly
+        // does on text: a-z, а-я and ё are kept; every other letter of the code
+        // page lower-cases to one outside that set.
+        for (int b = 0; b < 256; ++b) {
+            int l = b;
+            if ((l >= 'A' && l <= 'Z') || (l >= 0xC0 && l <= 0xDF))
+                l += 32;
+            else if (l == 0xA8) // Ё
+                l = 0xB8;
+            const bool letter = (l >= 'a' && l <= 'z') || l >= 0xE0 || l == 0xB8;
+            FLetter[b] = letter ? static_cast<unsigned char>(l) : 0;
         }
     }
-    text.resize(write);
+
+    void Append(QStringView s, std::string& out) const {
+        const std::size_t start = out.size();
+        out.resize(start + std::size_t(s.size()));
+        char* p = out.data() + start;
+        for (const QChar c : s) {
+            const char16_t u = c.unicode();
+            *p++ = static_cast<char>(
+                u < kDirect ? FDirect[u]
+                            : ReplaceLetter(static_cast<unsigned char>(ToCp1251(QStringView(&c, 1)).at(0))));
+        }
+    }
+
+    // Keeps the letters, lower-cased, dropping one equal to the letter kept before it.
+    void LowerLettersOnly(std::string& text) const {
+        std::size_t write = 0;
+        unsigned char last = 0;
+        for (const char c : text) {
+            const unsigned char l = FLetter[static_cast<unsigned char>(c)];
+            if (l != 0 && l != last) {
+                text[write++] = static_cast<char>(l);
+                last = l;
+            }
+        }
+        text.resize(write);
+    }
+
+private:
+    static constexpr char16_t kDirect = 0x460;
+    std::array<unsigned char, kDirect> FDirect{};
+    std::array<unsigned char, 256> FLetter{};
+};
+
+const TKeyEncoding& KeyEncoding() {
+    static const TKeyEncoding encoding;
+    return encoding;
 }
 
+// The word patterns of the rules, in their order.
 const TReplacements& CatalogueReplacements() {
     static const TReplacements replacements = MakeReplacements({
-        {u"ё", u"е"},
-        {u"&", u"и"},
         {u" feat. ", u""},
         {u" feat ", u""},
         {u" ft ", u""},
         {u" ft. ", u""},
-        {u"й", u"и"},
         {u" и ", u""},
     });
     return replacements;
@@ -187,29 +191,19 @@ const TReplacements& CatalogueReplacements() {
 
 const TReplacements& TrackReplacements() {
     static const TReplacements replacements = MakeReplacements({
-        {u"ё", u"е"},
-        {u"&", u"и"},
         {u" feat", u""},
         {u" ft", u""},
-        {u"й", u"и"},
         {u" и ", u""},
     });
     return replacements;
 }
 
-// The replacements that can match text: their first byte is in it and, for
-// those starting with a space, so is a space followed by their second byte.
+// The patterns that can match text: those whose second byte follows a space.
 std::uint32_t MayMatch(std::string_view text, const TReplacements& replacements) {
-    std::uint32_t starts = 0;
-    std::uint32_t seconds = 0;
-    unsigned char before = 0;
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        starts |= replacements.Starts[b];
-        seconds |= before == ' ' ? replacements.Seconds[b] : 0;
-        before = b;
-    }
-    return starts & (~replacements.NeedSecond | seconds);
+    std::uint32_t may = 0;
+    for (std::size_t i = 1; i < text.size(); ++i)
+        may |= text[i - 1] == ' ' ? replacements.Seconds[static_cast<unsigned char>(text[i])] : 0;
+    return may;
 }
 
 void Finish(TKeyBuffer& key, const TReplacements& replacements) {
@@ -218,7 +212,7 @@ void Finish(TKeyBuffer& key, const TReplacements& replacements) {
         // A change can bring new neighbours together: look again.
         if ((may >> i & 1) && ReplaceAllFolded(key.Text, replacements.List[i]))
             may = MayMatch(key.Text, replacements);
-    LowerLettersOnly(key.Text);
+    KeyEncoding().LowerLettersOnly(key.Text);
     key.Hash = HashKeyText(key.Text);
 }
 
@@ -247,15 +241,15 @@ std::uint64_t HashKeyText(std::string_view text) {
 
 void MakeCatalogueKey(QStringView s, TKeyBuffer& key) {
     key.Text.clear();
-    AppendCp1251(s, key.Text);
+    KeyEncoding().Append(s, key.Text);
     Finish(key, CatalogueReplacements());
 }
 
 void MakeTrackKey(QStringView artist, QStringView title, TKeyBuffer& key) {
     key.Text.clear();
-    AppendCp1251(artist, key.Text);
+    KeyEncoding().Append(artist, key.Text);
     key.Text += ' ';
-    AppendCp1251(title, key.Text);
+    KeyEncoding().Append(title, key.Text);
     Finish(key, TrackReplacements());
 }
 
@@ -268,7 +262,7 @@ QString CatalogueKey(const QString& s) {
 QString TrackKey(const QString& s) {
     TKeyBuffer key;
     key.Text.clear();
-    AppendCp1251(s, key.Text);
+    KeyEncoding().Append(s, key.Text);
     Finish(key, TrackReplacements());
     return ToText(key);
 }
