@@ -2,9 +2,11 @@
 
 #include "core/Errors.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Subjects are matched in place as UTF-16, so a page is never converted
 // (the build's default width is for any other user of the library).
@@ -111,25 +113,32 @@ QString ValidUtf16(const QString& subject) {
     return fixed;
 }
 
-// Positions of the first of up to three units at or after from; n when none.
-qsizetype FindAny(const char16_t* data, qsizetype from, qsizetype n, const char16_t* set, int count) {
+// Position of the first unit at or after from that is unit once or-ed with
+// fold (so 0x20 finds a letter in both cases), or equal to other when that is
+// not 0; n when there is none.
+qsizetype FindUnit(const char16_t* data, qsizetype from, qsizetype n, char16_t unit, char16_t fold,
+                   char16_t other) {
     qsizetype i = from;
+    // The next place is often right here: no vector set-up for it.
+    for (const qsizetype near = std::min(n, from + 4); i < near; ++i)
+        if (char16_t(data[i] | fold) == unit || (other && data[i] == other))
+            return i;
 #if defined(__SSE2__)
-    const __m128i a = _mm_set1_epi16(static_cast<short>(set[0]));
-    const __m128i b = _mm_set1_epi16(static_cast<short>(set[count > 1 ? 1 : 0]));
-    const __m128i c = _mm_set1_epi16(static_cast<short>(set[count > 2 ? 2 : 0]));
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
+    const __m128i folded = _mm_set1_epi16(static_cast<short>(fold));
+    const __m128i alternative = _mm_set1_epi16(static_cast<short>(other ? other : unit));
     for (; i + 8 <= n; i += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        const __m128i hit =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, a), _mm_cmpeq_epi16(v, b)), _mm_cmpeq_epi16(v, c));
+        __m128i hit = _mm_cmpeq_epi16(_mm_or_si128(v, folded), wanted);
+        if (other)
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, alternative));
         if (const int mask = _mm_movemask_epi8(hit))
             return i + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
     }
 #endif
     for (; i < n; ++i)
-        for (int k = 0; k < count; ++k)
-            if (data[i] == set[k])
-                return i;
+        if (char16_t(data[i] | fold) == unit || (other && data[i] == other))
+            return i;
     return n;
 }
 
@@ -160,6 +169,8 @@ public:
     // search is handed to PCRE2, whose match limit then decides. Far below
     // that limit, so a search finished here never hits it there.
     static constexpr qint64 kBudget = 100'000;
+    // More ".*?" than this and the pattern is left to PCRE2.
+    static constexpr int kMaxLazy = 32;
 
     enum TResult { drNoMatch, drMatch, drGaveUp };
 
@@ -171,20 +182,26 @@ public:
     TResult Search(const char16_t* text, qsizetype n, qsizetype start, qsizetype* spans) const;
 
 private:
+    // Group starts and ends are read as tkOpen and tkClose, then become marks
+    // of the token that follows them.
     enum TKind { tkLiteral, tkDot, tkLazy, tkOpen, tkClose, tkNotBefore, tkEnd };
     // Where the next candidate can be: the literal that must follow holds one
     // of Units at Offset (after one character more when Dot).
     struct TSkip {
-        int Count = 0; // 0: no literal follows, step one character at a time
-        char16_t Units[3] = {};
+        bool Active = false; // false: no literal follows, step one character at a time
+        char16_t Unit = 0;   // as FindUnit takes them
+        char16_t Fold = 0;
+        char16_t Other = 0;
         qsizetype Offset = 0;
         bool Dot = false;
     };
     struct TToken {
         TKind Kind;
-        std::u16string Text; // tkLiteral: lower-cased when caseless; tkNotBefore: the one character
-        int Group = 0;       // tkOpen, tkClose
-        TSkip Skip;          // tkLazy
+        std::u16string Text;    // tkLiteral: lower-cased when caseless; tkNotBefore: the one character
+        std::u16string Fold;    // tkLiteral: 0x20 for each letter when caseless, else 0
+        int Group = 0;          // tkOpen, tkClose
+        TSkip Skip;             // tkLazy
+        std::vector<int> Marks; // spans (2 × group, + 1 for an end) set to where the token starts
     };
     struct TRun {
         const char16_t* Text;
@@ -199,7 +216,8 @@ private:
     // The first place at or after pos where the literal of skip may start
     // (before the character ahead of it when skip.Dot); run.N when none.
     qsizetype NextCandidate(const TSkip& skip, qsizetype pos, const TRun& run) const;
-    bool MatchFrom(std::size_t at, qsizetype pos, TRun& run) const;
+    // Whether the pattern matches at pos.
+    bool MatchFrom(qsizetype pos, TRun& run) const;
 
     std::vector<TToken> FTokens;
     TSkip FStart;
@@ -228,12 +246,12 @@ bool TDirectMatcher::Compile(const QString& pattern, bool caseless) {
         if (c == u'.' && i + 2 < n && p[i + 1] == u'*' && p[i + 2] == u'?') {
             if (quantifier(i + 3))
                 return false;
-            FTokens.push_back({tkLazy, {}, 0, {}});
+            FTokens.push_back({tkLazy, {}, {}, 0, {}, {}});
             i += 3;
         } else if (c == u'.') {
             if (quantifier(i + 1))
                 return false;
-            FTokens.push_back({tkDot, {}, 0, {}});
+            FTokens.push_back({tkDot, {}, {}, 0, {}, {}});
             i += 1;
         } else if (c == u'(' && i + 1 < n && p[i + 1] == u'?') {
             // Only "(?!c)" and "(?!\c)".
@@ -247,16 +265,16 @@ bool TDirectMatcher::Compile(const QString& pattern, bool caseless) {
                 return false;
             if (j + 1 >= n || p[j + 1] != u')' || quantifier(j + 2))
                 return false;
-            FTokens.push_back({tkNotBefore, std::u16string(1, fold(ahead)), 0, {}});
+            FTokens.push_back({tkNotBefore, std::u16string(1, fold(ahead)), {}, 0, {}, {}});
             i = j + 2;
         } else if (c == u'(') {
             open.push_back(++groups);
-            FTokens.push_back({tkOpen, {}, groups, {}});
+            FTokens.push_back({tkOpen, {}, {}, groups, {}, {}});
             i += 1;
         } else if (c == u')') {
             if (open.empty() || quantifier(i + 1))
                 return false;
-            FTokens.push_back({tkClose, {}, open.back(), {}});
+            FTokens.push_back({tkClose, {}, {}, open.back(), {}, {}});
             open.pop_back();
             i += 1;
         } else {
@@ -271,14 +289,27 @@ bool TDirectMatcher::Compile(const QString& pattern, bool caseless) {
             if (quantifier(next))
                 return false;
             if (FTokens.empty() || FTokens.back().Kind != tkLiteral)
-                FTokens.push_back({tkLiteral, {}, 0, {}});
+                FTokens.push_back({tkLiteral, {}, {}, 0, {}, {}});
             FTokens.back().Text += fold(literal);
+            FTokens.back().Fold += char16_t(caseless && IsAsciiLetter(literal) ? 0x20 : 0);
             i = next;
         }
     }
-    FTokens.push_back({tkEnd, {}, 0, {}});
-    if (!open.empty())
+    FTokens.push_back({tkEnd, {}, {}, 0, {}, {}});
+    if (!open.empty() || std::count_if(FTokens.begin(), FTokens.end(),
+                                       [](const TToken& t) { return t.Kind == tkLazy; }) > kMaxLazy)
         return false;
+    std::vector<TToken> tokens;
+    std::vector<int> marks;
+    for (TToken& token : FTokens) {
+        if (token.Kind == tkOpen || token.Kind == tkClose) {
+            marks.push_back(2 * token.Group + (token.Kind == tkClose ? 1 : 0));
+            continue;
+        }
+        token.Marks = std::exchange(marks, {});
+        tokens.push_back(std::move(token));
+    }
+    FTokens = std::move(tokens);
     for (std::size_t at = 0; at < FTokens.size(); ++at)
         if (FTokens[at].Kind == tkLazy)
             FTokens[at].Skip = SkipBefore(at + 1);
@@ -287,19 +318,13 @@ bool TDirectMatcher::Compile(const QString& pattern, bool caseless) {
     return true;
 }
 
-// What the tokens from at on require first: group marks and at most one "."
-// before a literal. The literal is looked for by its rarest unit in markup.
+// What the tokens from at on require first: a literal, perhaps after one
+// ".". The literal is looked for by its rarest unit in markup.
 TDirectMatcher::TSkip TDirectMatcher::SkipBefore(std::size_t at) const {
     TSkip skip;
-    auto marks = [&] {
-        while (FTokens[at].Kind == tkOpen || FTokens[at].Kind == tkClose)
-            ++at;
-    };
-    marks();
     if (FTokens[at].Kind == tkDot) {
         skip.Dot = true;
         ++at;
-        marks();
     }
     if (FTokens[at].Kind != tkLiteral)
         return TSkip();
@@ -312,14 +337,10 @@ TDirectMatcher::TSkip TDirectMatcher::SkipBefore(std::size_t at) const {
     for (std::size_t k = 1; k < text.size(); ++k)
         if (rarity(text[k]) < rarity(text[skip.Offset]))
             skip.Offset = qsizetype(k);
-    const char16_t c = text[skip.Offset];
-    skip.Units[0] = c;
-    skip.Count = 1;
-    if (FCaseless && c >= u'a' && c <= u'z') {
-        skip.Units[skip.Count++] = char16_t(c & ~0x20);
-        if (const char16_t other = OtherCase(c))
-            skip.Units[skip.Count++] = other;
-    }
+    skip.Active = true;
+    skip.Unit = text[skip.Offset];
+    skip.Fold = FTokens[at].Fold[skip.Offset];
+    skip.Other = skip.Fold ? OtherCase(skip.Unit) : 0;
     return skip;
 }
 
@@ -333,7 +354,7 @@ qsizetype TDirectMatcher::NextCandidate(const TSkip& skip, qsizetype pos, const 
     const qsizetype from = pos + skip.Offset + (skip.Dot ? 1 : 0);
     if (from >= run.N)
         return run.N;
-    const qsizetype found = FindAny(run.Text, from, run.N, skip.Units, skip.Count);
+    const qsizetype found = FindUnit(run.Text, from, run.N, skip.Unit, skip.Fold, skip.Other);
     if (found >= run.N)
         return run.N;
     qsizetype literal = found - skip.Offset;
@@ -343,55 +364,77 @@ qsizetype TDirectMatcher::NextCandidate(const TSkip& skip, qsizetype pos, const 
     return literal - 2 >= pos && (run.Text[literal - 1] & 0xFC00) == 0xDC00 ? literal - 2 : literal - 1;
 }
 
-bool TDirectMatcher::MatchFrom(std::size_t at, qsizetype pos, TRun& run) const {
-    for (;; ++at) {
+bool TDirectMatcher::MatchFrom(qsizetype pos, TRun& run) const {
+    // Each ".*?" passed is a choice point: on a failure the latest one takes
+    // its next candidate, which is the order of a backtracking search.
+    struct TChoice {
+        std::size_t At;
+        qsizetype Pos;
+    } choices[kMaxLazy];
+    int depth = 0;
+    std::size_t at = 0;
+    bool resumed = false; // back at a choice: its marks hold already
+    for (;;) {
         const TToken& token = FTokens[at];
+        if (!resumed)
+            for (const int mark : token.Marks)
+                run.Spans[mark] = pos;
+        resumed = false;
+        bool ok = true;
         switch (token.Kind) {
         case tkLiteral: {
             const qsizetype size = qsizetype(token.Text.size());
-            if (run.N - pos < size)
-                return false;
-            for (qsizetype k = 0; k < size; ++k)
-                if (!Equal(run.Text[pos + k], token.Text[k]))
-                    return false;
+            ok = run.N - pos >= size;
+            for (qsizetype k = 0; ok && k < size; ++k) {
+                const char16_t unit = run.Text[pos + k];
+                ok = char16_t(unit | token.Fold[k]) == token.Text[k] ||
+                     (token.Fold[k] && unit && unit == OtherCase(token.Text[k]));
+            }
             pos += size;
             break;
         }
         case tkDot:
-            if (pos >= run.N)
-                return false;
-            pos += CharLength(run.Text, pos);
+            ok = pos < run.N;
+            if (ok)
+                pos += CharLength(run.Text, pos);
             break;
         case tkOpen:
-            run.Spans[2 * token.Group] = pos;
-            break;
-        case tkClose:
-            run.Spans[2 * token.Group + 1] = pos;
+        case tkClose: // folded into marks
             break;
         case tkNotBefore:
-            if (pos < run.N && Equal(run.Text[pos], token.Text.front()))
-                return false;
+            ok = pos >= run.N || !Equal(run.Text[pos], token.Text.front());
             break;
         case tkEnd:
             run.End = pos;
             return true;
         case tkLazy:
             // Shortest first; places that cannot hold the next literal are passed over.
-            for (;;) {
-                if (token.Skip.Count > 0) {
-                    const qsizetype next = NextCandidate(token.Skip, pos, run);
-                    if (next >= run.N)
-                        return false;
-                    run.Budget -= next - pos;
-                    pos = next;
-                }
-                if (--run.Budget < 0)
-                    return false;
-                if (MatchFrom(at + 1, pos, run))
-                    return true;
-                if (pos >= run.N || run.Budget < 0)
-                    return false;
-                pos += CharLength(run.Text, pos);
+            if (token.Skip.Active) {
+                const qsizetype next = NextCandidate(token.Skip, pos, run);
+                run.Budget -= next - pos;
+                pos = next;
+                ok = pos < run.N;
+            }
+            if (ok && --run.Budget < 0)
+                return false;
+            if (ok)
+                choices[depth++] = {at, pos};
+            break;
+        }
+        if (ok) {
+            ++at;
+            continue;
+        }
+        // Back to the latest choice that can still move on by a character.
+        for (;;) {
+            if (depth == 0 || run.Budget < 0)
+                return false;
+            const TChoice choice = choices[--depth];
+            if (choice.Pos < run.N) {
+                at = choice.At;
+                pos = choice.Pos + CharLength(run.Text, choice.Pos);
+                resumed = true;
+                break;
             }
         }
     }
@@ -401,12 +444,12 @@ TDirectMatcher::TResult TDirectMatcher::Search(const char16_t* text, qsizetype n
                                                qsizetype* spans) const {
     TRun run{text, n, spans, -1, kBudget};
     for (qsizetype pos = start; pos <= n;) {
-        if (FStart.Count > 0) {
+        if (FStart.Active) {
             pos = NextCandidate(FStart, pos, run);
             if (pos >= n)
                 return drNoMatch;
         }
-        if (MatchFrom(0, pos, run)) {
+        if (MatchFrom(pos, run)) {
             spans[0] = pos;
             spans[1] = run.End;
             return drMatch;

@@ -207,6 +207,7 @@ TVKSearchPage ParseSearchPage(const QString& text, const QString& siteDomain) {
         page.Total = 1000;
     }
 
+    page.Entries.reserve(100); // the site sends up to 100 rows a page
     SearchEntryPattern().ForEachMatch(text, [&](const TRegexMatch& m) {
         const QStringView artist = m.GroupView(5);
         const QStringView title = m.GroupView(6);
@@ -257,6 +258,7 @@ TVKListPage ParseAudioListPage(const QString& text, const QString& requestedOffs
         return page;
     }
     QString storage;
+    page.Entries.reserve(100); // the site sends up to 100 rows a page
     ListEntryPattern().ForEachMatch(text, [&](const TRegexMatch& m) {
         TVKAudioEntry entry;
         entry.URL = Joined({m.GroupView(1)});
