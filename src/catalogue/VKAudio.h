@@ -65,6 +65,20 @@ private:
 // appended, never moved or removed while the track lives, so a worker may keep
 // pointers to them; it reads the file list itself only on that thread.
 class TVKAudio {
+    // What every entry added to the list reads (the key checked by a look-up,
+    // the catalogue references, the files), together at the start so that an
+    // entry touches few cache lines of the track.
+    friend class TTrackList;
+    QVarLengthArray<char, 48> FKey; // TrackKey of "artist title" as shown now, as code page bytes
+    std::uint64_t FKeyHash = 0;
+    int FIndex = -1;     // position in the list that holds the track
+    bool FKeyed = false; // listed under FKey
+    TAuthorInfo* FAuthor = nullptr;
+    TStringsCount* FTitleTally = nullptr;
+    std::vector<std::unique_ptr<TVKAudioFile>> FFiles;
+    mutable QString FArtistText;
+    mutable QString FTitleText;
+
 public:
     explicit TVKAudio(int id = 0, const TTrackEvents& events = {});
     // Detaches the download task (its link back is cleared) and stops a
@@ -134,22 +148,15 @@ public:
     void SetDownloadTask(const std::shared_ptr<TDLInfo>& task) { FDownloadTask = task; }
 
 private:
-    friend class TTrackList;
-
     std::string_view Key() const { return {FKey.constData(), std::size_t(FKey.size())}; }
     // The shown texts without caching them.
     QString PeekArtist() const;
     QString PeekTitle() const;
 
     int FId;
-    mutable QString FArtistText;
-    mutable QString FTitleText;
     mutable QString FDurationText;
     mutable QString FBitrateText;
-    TAuthorInfo* FAuthor = nullptr;
-    TStringsCount* FTitleTally = nullptr;
     QPersistentModelIndex FNode;
-    std::vector<std::unique_ptr<TVKAudioFile>> FFiles;
     QPointer<QObject> FProbeWorker;
     std::weak_ptr<TDLInfo> FDownloadTask;
     std::atomic<int> FProbedIndex{0};
@@ -157,15 +164,9 @@ private:
     bool FBitrateKnown = false;
     bool FFileExists = false;
 
-    // Book-keeping of the list that holds the track.
+    // The rest of the book-keeping of the list that holds the track.
     TTrackList* FOwner = nullptr;
-    int FIndex = -1;           // position in the list
     std::uint64_t FSerial = 0; // order of creation in the list
-    // TrackKey of "artist title" as shown now, as code page bytes, kept in
-    // the track itself so a look-up's check reads no other place.
-    QVarLengthArray<char, 48> FKey;
-    std::uint64_t FKeyHash = 0;
-    bool FKeyed = false; // listed under FKey
 };
 
 } // namespace sonaris
