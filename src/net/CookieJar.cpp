@@ -1,18 +1,17 @@
 #include "net/CookieJar.h"
 
-#include "net/CurlGlobal.h"
+#include "net/CurlApi.h"
 
 #include <QDateTime>
-#include <curl/curl.h>
 
 namespace sonaris {
 
 struct TCookieJarLocking {
     static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
-        static_cast<TCookieJar*>(self)->FLocks[Index(data)].lock();
+        static_cast<const TCookieJar*>(self)->FLocks[Index(data)].lock();
     }
     static void Unlock(CURL*, curl_lock_data data, void* self) {
-        static_cast<TCookieJar*>(self)->FLocks[Index(data)].unlock();
+        static_cast<const TCookieJar*>(self)->FLocks[Index(data)].unlock();
     }
     static int Index(curl_lock_data data) { return static_cast<int>(data) & 7; }
 };
@@ -22,11 +21,11 @@ namespace {
 // A short-lived handle on the jar's share, for adding and listing cookies.
 class TJarHandle {
 public:
-    explicit TJarHandle(void* share) : FEasy(curl_easy_init()) {
-        curl_easy_setopt(FEasy, CURLOPT_SHARE, share);
-        curl_easy_setopt(FEasy, CURLOPT_COOKIEFILE, "");
+    explicit TJarHandle(void* share) : FEasy(Curl().EasyInit()) {
+        Curl().EasySetopt(FEasy, CURLOPT_SHARE, share);
+        Curl().EasySetopt(FEasy, CURLOPT_COOKIEFILE, "");
     }
-    ~TJarHandle() { curl_easy_cleanup(FEasy); }
+    ~TJarHandle() { Curl().EasyCleanup(FEasy); }
     CURL* operator*() const { return FEasy; }
 
 private:
@@ -48,17 +47,25 @@ bool DomainCovers(const QString& domain, const QString& host) {
 
 } // namespace
 
-TCookieJar::TCookieJar() {
-    EnsureCurlInitialised();
-    FShare = curl_share_init();
-    curl_share_setopt(FShare, CURLSHOPT_LOCKFUNC, &TCookieJarLocking::Lock);
-    curl_share_setopt(FShare, CURLSHOPT_UNLOCKFUNC, &TCookieJarLocking::Unlock);
-    curl_share_setopt(FShare, CURLSHOPT_USERDATA, this);
-    curl_share_setopt(FShare, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-}
+TCookieJar::TCookieJar() = default;
 
 TCookieJar::~TCookieJar() {
-    curl_share_cleanup(FShare);
+    if (FShare)
+        Curl().ShareCleanup(FShare);
+}
+
+void* TCookieJar::Share() const {
+    // Made on first use, so that a jar alone does not load libcurl.
+    std::call_once(FShareMade, [this] {
+        const TCurlApi& curl = Curl();
+        CURLSH* share = curl.ShareInit();
+        curl.ShareSetopt(share, CURLSHOPT_LOCKFUNC, &TCookieJarLocking::Lock);
+        curl.ShareSetopt(share, CURLSHOPT_UNLOCKFUNC, &TCookieJarLocking::Unlock);
+        curl.ShareSetopt(share, CURLSHOPT_USERDATA, this);
+        curl.ShareSetopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        FShare = share;
+    });
+    return FShare;
 }
 
 bool TCookieJar::AddCookie(const QString& setCookie, const QString& host) {
@@ -116,19 +123,19 @@ bool TCookieJar::AddCookie(const QString& setCookie, const QString& host) {
                                   secure ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
                              .arg(expires)
                              .arg(name, value);
-    TJarHandle handle(FShare);
-    return curl_easy_setopt(*handle, CURLOPT_COOKIELIST, line.toUtf8().constData()) == CURLE_OK;
+    TJarHandle handle(Share());
+    return Curl().EasySetopt(*handle, CURLOPT_COOKIELIST, line.toUtf8().constData()) == CURLE_OK;
 }
 
 QStringList TCookieJar::Lines() const {
-    TJarHandle handle(FShare);
+    TJarHandle handle(Share());
     curl_slist* list = nullptr;
     QStringList lines;
-    if (curl_easy_getinfo(*handle, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
+    if (Curl().EasyGetinfo(*handle, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
         for (curl_slist* p = list; p; p = p->next)
             lines << QString::fromUtf8(p->data);
     }
-    curl_slist_free_all(list);
+    Curl().SlistFreeAll(list);
     return lines;
 }
 
@@ -161,8 +168,8 @@ QString TCookieJar::CookieHeaderFor(const QString& host, const QString& path) co
 }
 
 void TCookieJar::Clear() {
-    TJarHandle handle(FShare);
-    curl_easy_setopt(*handle, CURLOPT_COOKIELIST, "ALL");
+    TJarHandle handle(Share());
+    Curl().EasySetopt(*handle, CURLOPT_COOKIELIST, "ALL");
 }
 
 std::shared_ptr<TCookieJar> PluginCookieJar() {

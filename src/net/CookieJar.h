@@ -31,11 +31,13 @@ public:
     void Clear();
 
     // For the HTTP client: the libcurl share (CURLSH*) that holds the cookies.
-    void* Share() const { return FShare; }
+    // Throws EHttpError when libcurl cannot be loaded.
+    void* Share() const;
 
 private:
-    void* FShare;
-    std::mutex FLocks[8]; // one per libcurl lock kind
+    mutable std::once_flag FShareMade;
+    mutable void* FShare = nullptr;
+    mutable std::mutex FLocks[8]; // one per libcurl lock kind
     friend struct TCookieJarLocking;
 };
 

@@ -4,12 +4,11 @@
 #include "core/ServiceHosts.h"
 #include "core/TextUtils.h"
 #include "core/UiBridge.h"
-#include "net/CurlGlobal.h"
+#include "net/CurlApi.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <curl/curl.h>
 #include <limits>
 #include <mutex>
 
@@ -34,8 +33,8 @@ public:
     TSlist() = default;
     TSlist(const TSlist&) = delete;
     TSlist& operator=(const TSlist&) = delete;
-    ~TSlist() { curl_slist_free_all(FList); }
-    void Add(const QByteArray& line) { FList = curl_slist_append(FList, line.constData()); }
+    ~TSlist() { Curl().SlistFreeAll(FList); }
+    void Add(const QByteArray& line) { FList = Curl().SlistAppend(FList, line.constData()); }
     curl_slist* get() const { return FList; }
 
 private:
@@ -223,15 +222,14 @@ struct THttpClient::TRun {
     }
 };
 
-THttpClient::THttpClient() : FCookieJar(std::make_shared<TCookieJar>()) {
-    EnsureCurlInitialised();
-    FEasy = curl_easy_init();
-    FMulti = curl_multi_init();
-}
+THttpClient::THttpClient() : FCookieJar(std::make_shared<TCookieJar>()) {}
 
 THttpClient::~THttpClient() {
-    curl_multi_cleanup(static_cast<CURLM*>(FMulti));
-    curl_easy_cleanup(static_cast<CURL*>(FEasy));
+    // Handles exist only after a request, and then libcurl is loaded.
+    if (FEasy) {
+        Curl().MultiCleanup(static_cast<CURLM*>(FMulti.load()));
+        Curl().EasyCleanup(static_cast<CURL*>(FEasy));
+    }
 }
 
 void THttpClient::SetCookieJar(std::shared_ptr<TCookieJar> jar) {
@@ -265,7 +263,8 @@ void THttpClient::AddCustomHeader(const QString& name, const QString& value) {
 
 void THttpClient::Close() {
     FClosed.store(true);
-    curl_multi_wakeup(static_cast<CURLM*>(FMulti));
+    if (void* multi = FMulti.load())
+        Curl().MultiWakeup(static_cast<CURLM*>(multi));
 }
 
 QByteArray THttpClient::FormBody(const QStringList& lines) const {
@@ -305,49 +304,54 @@ THttpResponse THttpClient::Perform(TMethod method, const QString& url, const QBy
     if (FClosed.load())
         throw EHttpError(QStringLiteral("Соединение закрыто"));
 
+    const TCurlApi& curl = Curl();
+    if (!FEasy) {
+        FEasy = curl.EasyInit();
+        FMulti.store(curl.MultiInit());
+    }
     CURL* easy = static_cast<CURL*>(FEasy);
-    CURLM* multi = static_cast<CURLM*>(FMulti);
+    CURLM* multi = static_cast<CURLM*>(FMulti.load());
     TRun run(*this, sink);
     run.Limit = sink ? (FDecodeBodies ? kDefaultMaxDecodedFileSize : std::numeric_limits<std::int64_t>::max())
                      : FMaxBodySize;
 
     const QByteArray urlBytes = url.toUtf8();
-    curl_easy_setopt(easy, CURLOPT_URL, urlBytes.constData());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, run.ErrorText);
+    curl.EasySetopt(easy, CURLOPT_URL, urlBytes.constData());
+    curl.EasySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.EasySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.EasySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.EasySetopt(easy, CURLOPT_ERRORBUFFER, run.ErrorText);
     // As the curl tool reads: fewer, larger chunks for long bodies.
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 102400L);
+    curl.EasySetopt(easy, CURLOPT_BUFFERSIZE, 102400L);
 
     switch (method) {
     case TMethod::Get:
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl.EasySetopt(easy, CURLOPT_HTTPGET, 1L);
         break;
     case TMethod::Head:
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        curl.EasySetopt(easy, CURLOPT_NOBODY, 1L);
         break;
     case TMethod::Post:
         // A HEAD before on this handle would otherwise turn the post into one.
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 0L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody.size()));
-        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody.constData());
+        curl.EasySetopt(easy, CURLOPT_NOBODY, 0L);
+        curl.EasySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody.size()));
+        curl.EasySetopt(easy, CURLOPT_COPYPOSTFIELDS, postBody.constData());
         break;
     }
     // Posts go out as HTTP/1.0, as the site has always seen them.
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION,
-                     method == TMethod::Post ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
+    curl.EasySetopt(easy, CURLOPT_HTTP_VERSION,
+                    method == TMethod::Post ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
 
     TSlist headers;
     headers.Add(QByteArray("Accept: ") + kHttpAccept);
     headers.Add(QByteArray("Accept-Language: ") + kHttpAcceptLanguage);
     if (FDecodeBodies) {
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, kHttpAcceptEncoding);
-        curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 1L);
+        curl.EasySetopt(easy, CURLOPT_ACCEPT_ENCODING, kHttpAcceptEncoding);
+        curl.EasySetopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 1L);
     } else {
         // Announced all the same; the bytes then reach the caller as sent.
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, nullptr);
-        curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+        curl.EasySetopt(easy, CURLOPT_ACCEPT_ENCODING, nullptr);
+        curl.EasySetopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
         headers.Add(QByteArray("Accept-Encoding: ") + kHttpAcceptEncoding);
     }
     headers.Add("Expect:");
@@ -355,50 +359,50 @@ THttpResponse THttpClient::Perform(TMethod method, const QString& url, const QBy
         headers.Add(h.first + ": " + h.second);
     for (const auto& h : extraHeaders)
         headers.Add(h.first + ": " + h.second);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, kHttpUserAgent);
+    curl.EasySetopt(easy, CURLOPT_HTTPHEADER, headers.get());
+    curl.EasySetopt(easy, CURLOPT_USERAGENT, kHttpUserAgent);
     const QByteArray referer = FReferer.toUtf8();
-    curl_easy_setopt(easy, CURLOPT_REFERER, referer.isEmpty() ? nullptr : referer.constData());
+    curl.EasySetopt(easy, CURLOPT_REFERER, referer.isEmpty() ? nullptr : referer.constData());
 
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, FFollowRedirects ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(kMaxRedirects));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(FConnectTimeoutMs));
+    curl.EasySetopt(easy, CURLOPT_FOLLOWLOCATION, FFollowRedirects ? 1L : 0L);
+    curl.EasySetopt(easy, CURLOPT_MAXREDIRS, long(kMaxRedirects));
+    curl.EasySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(FConnectTimeoutMs));
 
     // An empty proxy also keeps libcurl from taking one from the environment.
     const QByteArray proxy = FProxyHost.toUtf8();
-    curl_easy_setopt(easy, CURLOPT_PROXY, proxy.constData());
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
-    curl_easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
-    curl_easy_setopt(easy, CURLOPT_PROXYPORT, long(FProxyPort));
-    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl.EasySetopt(easy, CURLOPT_PROXY, proxy.constData());
+    curl.EasySetopt(easy, CURLOPT_NOPROXY, "");
+    curl.EasySetopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
+    curl.EasySetopt(easy, CURLOPT_PROXYPORT, long(FProxyPort));
+    curl.EasySetopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
 
     TSlist connectTo;
     for (const QString& rule : ServiceHosts().ConnectTo())
         connectTo.Add(rule.toUtf8());
-    curl_easy_setopt(easy, CURLOPT_CONNECT_TO, connectTo.get());
+    curl.EasySetopt(easy, CURLOPT_CONNECT_TO, connectTo.get());
 
-    curl_easy_setopt(easy, CURLOPT_SHARE, FCookieJar->Share());
-    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+    curl.EasySetopt(easy, CURLOPT_SHARE, FCookieJar->Share());
+    curl.EasySetopt(easy, CURLOPT_COOKIEFILE, "");
     const QByteArray caFile = FCaFile.toLocal8Bit();
     if (!caFile.isEmpty())
-        curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.constData());
+        curl.EasySetopt(easy, CURLOPT_CAINFO, caFile.constData());
 
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &TRun::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &run);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &TRun::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &run);
-    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &TRun::OnConnected);
-    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &run);
+    curl.EasySetopt(easy, CURLOPT_HEADERFUNCTION, &TRun::OnHeader);
+    curl.EasySetopt(easy, CURLOPT_HEADERDATA, &run);
+    curl.EasySetopt(easy, CURLOPT_WRITEFUNCTION, &TRun::OnBody);
+    curl.EasySetopt(easy, CURLOPT_WRITEDATA, &run);
+    curl.EasySetopt(easy, CURLOPT_PREREQFUNCTION, &TRun::OnConnected);
+    curl.EasySetopt(easy, CURLOPT_PREREQDATA, &run);
 
     // The multi loop lets Close() from another thread and the read time-out
     // end the request within a poll interval.
     CURLcode result = CURLE_OK;
     bool aborted = false;
-    curl_multi_add_handle(multi, easy);
+    curl.MultiAddHandle(multi, easy);
     const auto readTimeout = std::chrono::milliseconds(FReadTimeoutMs);
     for (;;) {
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl.MultiPerform(multi, &running);
         if (running == 0)
             break;
         if (FClosed.load()) {
@@ -410,20 +414,20 @@ THttpResponse THttpClient::Perform(TMethod method, const QString& url, const QBy
             aborted = true;
             break;
         }
-        curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+        curl.MultiPoll(multi, nullptr, 0, 50, nullptr);
     }
     if (!aborted) {
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+        while (CURLMsg* msg = curl.MultiInfoRead(multi, &left))
             if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy)
                 result = msg->data.result;
     }
-    curl_multi_remove_handle(multi, easy);
+    curl.MultiRemoveHandle(multi, easy);
     // The jar and the lists die with this call; keep no pointers into them.
-    curl_easy_setopt(easy, CURLOPT_SHARE, nullptr);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
-    curl_easy_setopt(easy, CURLOPT_CONNECT_TO, nullptr);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+    curl.EasySetopt(easy, CURLOPT_SHARE, nullptr);
+    curl.EasySetopt(easy, CURLOPT_HTTPHEADER, nullptr);
+    curl.EasySetopt(easy, CURLOPT_CONNECT_TO, nullptr);
+    curl.EasySetopt(easy, CURLOPT_ERRORBUFFER, nullptr);
 
     if (FClosed.load())
         throw EHttpError(QStringLiteral("Соединение закрыто"));
@@ -435,10 +439,10 @@ THttpResponse THttpClient::Perform(TMethod method, const QString& url, const QBy
         throw EHttpError(QStringLiteral("Ответ сервера больше допустимого (%1 байт)").arg(run.Limit));
 
     char* effective = nullptr;
-    if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+    if (curl.EasyGetinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
         run.Response.EffectiveUrl = QString::fromUtf8(effective);
 
-    const QString curlText = QString::fromUtf8(run.ErrorText[0] ? run.ErrorText : curl_easy_strerror(result));
+    const QString curlText = QString::fromUtf8(run.ErrorText[0] ? run.ErrorText : curl.EasyStrerror(result));
     const bool protocolError = run.Response.Status > 0 && !IsSuccess(run.Response.Status) &&
                                (run.FinalHeaders || result == CURLE_TOO_MANY_REDIRECTS);
     if (protocolError)
@@ -456,7 +460,7 @@ THttpResponse THttpClient::Perform(TMethod method, const QString& url, const QBy
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
-        curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &osError);
+        curl.EasyGetinfo(easy, CURLINFO_OS_ERRNO, &osError);
         throw ESocketError(int(osError), SocketErrorText(result, int(osError), curlText));
     case CURLE_PARTIAL_FILE:
         throw EHttpError(QStringLiteral("Соединение закрыто до конца ответа"));

@@ -147,8 +147,9 @@ private:
     struct TRun;
     friend struct TRun;
 
-    void* FEasy;  // CURL*
-    void* FMulti; // CURLM*
+    // Made by the first request, so that a client alone does not load libcurl.
+    void* FEasy = nullptr;              // CURL*
+    std::atomic<void*> FMulti{nullptr}; // CURLM*, also read by Close()
     std::shared_ptr<TCookieJar> FCookieJar;
     bool FFollowRedirects = true;
     bool FDecodeBodies = false;
