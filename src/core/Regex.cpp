@@ -119,10 +119,6 @@ QString ValidUtf16(const QString& subject) {
 qsizetype FindUnit(const char16_t* data, qsizetype from, qsizetype n, char16_t unit, char16_t fold,
                    char16_t other) {
     qsizetype i = from;
-    // The next place is often right here: no vector set-up for it.
-    for (const qsizetype near = std::min(n, from + 4); i < near; ++i)
-        if (char16_t(data[i] | fold) == unit || (other && data[i] == other))
-            return i;
 #if defined(__SSE2__)
     const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
     const __m128i folded = _mm_set1_epi16(static_cast<short>(fold));
@@ -529,13 +525,13 @@ TRegex& TRegex::operator=(TRegex&&) noexcept = default;
 
 // Walks the matches from Offset; positions in UTF-16 units. One match object
 // serves the whole walk, so a match costs no allocation.
-void TRegex::Walk(const QString& Subject, qsizetype Offset, TVisit Visit, void* Fn) const {
+void TRegex::Walk(const QString& Subject, bool Checked, qsizetype Offset, TVisit Visit, void* Fn) const {
     Offset = std::clamp<qsizetype>(Offset, 0, Subject.size());
     if (Offset > 0 && Offset < Subject.size() && Subject[Offset].isLowSurrogate() &&
         Subject[Offset - 1].isHighSurrogate())
         --Offset; // never start inside a character
     TRegexMatch m;
-    m.FSubject = ValidUtf16(Subject);
+    m.FSubject = Checked ? Subject : ValidUtf16(Subject);
     m.FSpans.resize(2 * (FImpl->Groups + 1));
     // Freed however the walk ends, a throwing Fn included.
     const std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> matchData(
@@ -576,6 +572,20 @@ void TRegex::Walk(const QString& Subject, qsizetype Offset, TVisit Visit, void* 
                 ++start;
         }
     }
+}
+
+TRegexSubject::TRegexSubject(const QString& Text) : FText(ValidUtf16(Text)) {}
+
+TRegexMatch TRegex::Match(const TRegexSubject& Subject, qsizetype Offset) const {
+    TRegexMatch found;
+    ForEachMatch(
+        Subject,
+        [&](const TRegexMatch& m) {
+            found = m;
+            return false;
+        },
+        Offset);
+    return found;
 }
 
 TRegexMatch TRegex::Match(const QString& Subject, qsizetype Offset) const {

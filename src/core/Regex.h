@@ -30,9 +30,23 @@ private:
     std::vector<qsizetype> FSpans; // start and end of each group, -1 when unset
 };
 
+// A text made ready once for matching by several patterns (an unpaired
+// surrogate reads as U+FFFD); a walk over a plain QString checks the whole
+// text each time.
+class TRegexSubject {
+public:
+    explicit TRegexSubject(const QString& Text);
+    const QString& Text() const { return FText; }
+
+private:
+    QString FText;
+};
+
 // A PCRE2 pattern compiled once (UTF mode, JIT when available) and matched
 // from any number of threads at once. Matching runs under match and depth
-// limits: a subject that hits a limit counts as not matching.
+// limits: a subject that hits a limit counts as not matching. Patterns made
+// only of literals, ".", ".*?", plain groups and "(?!c)" (dot matching
+// everything) run on a direct matcher with the same results.
 class TRegex {
 public:
     enum TFlag : unsigned {
@@ -54,6 +68,7 @@ public:
 
     // First match at or after character position Offset; an invalid match when none.
     TRegexMatch Match(const QString& Subject, qsizetype Offset = 0) const;
+    TRegexMatch Match(const TRegexSubject& Subject, qsizetype Offset = 0) const;
     bool Matches(const QString& Subject) const { return Match(Subject).Valid(); }
 
     // Every non-overlapping match from Offset on, in order. Each empty match
@@ -62,11 +77,11 @@ public:
     // The same walk; Fn(const TRegexMatch&) returns false to stop early. The
     // match handed to Fn is reused for the next one: copy it to keep it.
     template <typename TFn> void ForEachMatch(const QString& Subject, TFn&& Fn, qsizetype Offset = 0) const {
-        using TCallable = std::remove_reference_t<TFn>;
-        Walk(
-            Subject, Offset,
-            [](void* fn, const TRegexMatch& m) -> bool { return (*static_cast<TCallable*>(fn))(m); },
-            const_cast<void*>(static_cast<const void*>(std::addressof(Fn))));
+        Walk(Subject, false, Offset, &Call<std::remove_reference_t<TFn>>, Address(Fn));
+    }
+    template <typename TFn>
+    void ForEachMatch(const TRegexSubject& Subject, TFn&& Fn, qsizetype Offset = 0) const {
+        Walk(Subject.Text(), true, Offset, &Call<std::remove_reference_t<TFn>>, Address(Fn));
     }
 
     const QString& Pattern() const;
@@ -75,7 +90,14 @@ public:
 private:
     // Called once per match without the cost of a std::function.
     using TVisit = bool (*)(void* fn, const TRegexMatch& m);
-    void Walk(const QString& Subject, qsizetype Offset, TVisit Visit, void* Fn) const;
+    template <typename TCallable> static bool Call(void* fn, const TRegexMatch& m) {
+        return (*static_cast<TCallable*>(fn))(m);
+    }
+    template <typename TFn> static void* Address(TFn& fn) {
+        return const_cast<void*>(static_cast<const void*>(std::addressof(fn)));
+    }
+    // Checked: the subject comes from a TRegexSubject.
+    void Walk(const QString& Subject, bool Checked, qsizetype Offset, TVisit Visit, void* Fn) const;
 
     struct TImpl;
     std::unique_ptr<TImpl> FImpl;

@@ -197,7 +197,8 @@ QString RemoveLineBreaks(const QString& text) {
 
 TVKSearchPage ParseSearchPage(const QString& text, const QString& siteDomain) {
     TVKSearchPage page;
-    const TRegexMatch summary = SummaryPattern().Match(text);
+    const TRegexSubject subject(text);
+    const TRegexMatch summary = SummaryPattern().Match(subject);
     if (!summary.Valid()) {
         return page;
     }
@@ -208,7 +209,7 @@ TVKSearchPage ParseSearchPage(const QString& text, const QString& siteDomain) {
     }
 
     page.Entries.reserve(100); // the site sends up to 100 rows a page
-    SearchEntryPattern().ForEachMatch(text, [&](const TRegexMatch& m) {
+    SearchEntryPattern().ForEachMatch(subject, [&](const TRegexMatch& m) {
         const QStringView artist = m.GroupView(5);
         const QStringView title = m.GroupView(6);
         if (artist == kUnknownArtist || title == kUntitled) {
@@ -252,14 +253,15 @@ QString CompleteListAddress(const QString& address) {
 
 TVKListPage ParseAudioListPage(const QString& text, const QString& requestedOffset) {
     TVKListPage page;
-    const TRegexMatch offset = RealOffsetPattern().Match(text);
+    const TRegexSubject subject(text);
+    const TRegexMatch offset = RealOffsetPattern().Match(subject);
     page.Offset = offset.Valid() ? offset.Group(1) : QStringLiteral("0");
     if (page.Offset != requestedOffset) {
         return page;
     }
     QString storage;
     page.Entries.reserve(100); // the site sends up to 100 rows a page
-    ListEntryPattern().ForEachMatch(text, [&](const TRegexMatch& m) {
+    ListEntryPattern().ForEachMatch(subject, [&](const TRegexMatch& m) {
         TVKAudioEntry entry;
         entry.URL = Joined({m.GroupView(1)});
         entry.Duration = LeadingNumber(m.GroupView(2));

@@ -82,6 +82,15 @@ TEST(Regex, UnpairedSurrogatesAndOffsetsInsidePairs) {
     EXPECT_EQ(m.End, 5);
     EXPECT_EQ(m.Group(0), QStringLiteral("b\uFFFDcd"));
     EXPECT_EQ(TRegex("d(.)$").Match(broken).Group(1), QStringLiteral("\uFFFD"));
+    // A subject made ready once reads the same for every pattern.
+    const TRegexSubject ready(broken);
+    EXPECT_EQ(TRegex("b.c(.)").Match(ready).Group(0), QStringLiteral("b\uFFFDcd"));
+    int found = 0;
+    TRegex("(.)").ForEachMatch(ready, [&](const TRegexMatch& r) {
+        found += int(r.Group(1).size());
+        return true;
+    });
+    EXPECT_EQ(found, broken.size());
     // Long text: a pair across any boundary stays whole, a later half still reads as U+FFFD.
     QString longText = QString(255, u'a') + QStringLiteral("𝄞") + QString(40, u'b') + QChar(0xDBFF) + "c";
     EXPECT_EQ(TRegex("a(.)b").Match(longText).Group(1), QStringLiteral("𝄞"));
