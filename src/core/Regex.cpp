@@ -589,15 +589,7 @@ TRegexMatch TRegex::Match(const TRegexSubject& Subject, qsizetype Offset) const 
 }
 
 TRegexMatch TRegex::Match(const QString& Subject, qsizetype Offset) const {
-    TRegexMatch found;
-    ForEachMatch(
-        Subject,
-        [&](const TRegexMatch& m) {
-            found = m;
-            return false;
-        },
-        Offset);
-    return found;
+    return Match(TRegexSubject(Subject), Offset);
 }
 
 std::vector<TRegexMatch> TRegex::MatchAll(const QString& Subject, qsizetype Offset) const {
