@@ -1,9 +1,14 @@
 // Grouping cost: adding 10 000, 100 000 and 1 000 000 search entries to the
-// track list. With the hash indexes the time per entry stays flat, so the
-// 1 000 000 run should take about ten times the 100 000 run.
+// track list. The work per entry is the same at every size, so the 1 000 000
+// run should take about ten times the 100 000 run; what is left above that is
+// the memory hierarchy: scattered entries touch a different song's data each
+// time, and at a million entries that data no longer fits in the caches. The
+// same entries in the order searches deliver them (the uploads of a song
+// together) show the work alone.
 
 #include "catalogue/TrackList.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
@@ -16,6 +21,7 @@ struct TBenchEntry {
     QString Artist;
     QString Title;
     int Duration;
+    int Song;
 };
 
 // A pronounceable name for a number: syllables never repeat a letter, so
@@ -70,13 +76,29 @@ const std::vector<TBenchEntry>& Entries(int count) {
         default:
             break;
         }
-        entries.push_back({a, t, 180 + song % 120});
+        entries.push_back({a, t, 180 + song % 120, song});
     }
     return entries;
 }
 
-void BM_AddEntries(benchmark::State& state) {
-    const auto& entries = Entries(int(state.range(0)));
+// The same entries with the uploads of each song together, songs in order of
+// their first upload.
+const std::vector<TBenchEntry>& EntriesBySong(int count) {
+    static std::map<int, std::vector<TBenchEntry>> made;
+    std::vector<TBenchEntry>& entries = made[count];
+    if (!entries.empty())
+        return entries;
+    entries = Entries(count);
+    std::map<int, int> firstSeen;
+    for (int i = 0; i < int(entries.size()); ++i)
+        firstSeen.emplace(entries[i].Song, i);
+    std::stable_sort(entries.begin(), entries.end(), [&](const TBenchEntry& a, const TBenchEntry& b) {
+        return firstSeen[a.Song] < firstSeen[b.Song];
+    });
+    return entries;
+}
+
+void AddAll(benchmark::State& state, const std::vector<TBenchEntry>& entries) {
     const QString url = QStringLiteral("http://cs4123.vk.com/u1000001/audio/0123456789.mp3");
     int tracks = 0;
     for (auto _ : state) {
@@ -93,7 +115,15 @@ void BM_AddEntries(benchmark::State& state) {
     state.counters["tracks"] = tracks;
 }
 
+void BM_AddEntries(benchmark::State& state) {
+    AddAll(state, Entries(int(state.range(0))));
+}
 BENCHMARK(BM_AddEntries)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_AddEntriesBySong(benchmark::State& state) {
+    AddAll(state, EntriesBySong(int(state.range(0))));
+}
+BENCHMARK(BM_AddEntriesBySong)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace sonaris

@@ -46,7 +46,8 @@ public:
     // *namesChanged (when given) is set when that artist's most frequent
     // name may have changed.
     int FindOrAddAuthor(const QString& name, bool* namesChanged = nullptr);
-    // The same for a title of author. Returns the index into its titles.
+    // The same for a title of author, an artist of this catalogue. Returns the
+    // index into its titles.
     int FindOrAddTitle(TAuthorInfo& author, const QString& title, bool* titlesChanged = nullptr);
 
     // The same, giving the artist and the title tally themselves.
