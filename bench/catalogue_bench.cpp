@@ -89,9 +89,10 @@ const std::vector<TBenchEntry>& EntriesBySong(int count) {
     if (!entries.empty())
         return entries;
     entries = Entries(count);
-    std::map<int, int> firstSeen;
+    std::vector<int> firstSeen(entries.size(), -1);
     for (int i = 0; i < int(entries.size()); ++i)
-        firstSeen.emplace(entries[i].Song, i);
+        if (firstSeen[entries[i].Song] < 0)
+            firstSeen[entries[i].Song] = i;
     std::stable_sort(entries.begin(), entries.end(), [&](const TBenchEntry& a, const TBenchEntry& b) {
         return firstSeen[a.Song] < firstSeen[b.Song];
     });

@@ -226,13 +226,22 @@ std::uint64_t HashKeyText(std::string_view text) {
     // Keys are short: eight bytes at a time, multiplied in, then splitmix64's
     // finaliser so that the low bits the tables use depend on every byte.
     static const std::uint64_t seed = QHashSeed::globalSeed();
+    auto mix = [](std::uint64_t h, std::uint64_t word) {
+        return std::rotl((h ^ word) * 0xBF58476D1CE4E5B9ULL, 29);
+    };
     std::uint64_t h = seed ^ (text.size() * 0x9E3779B97F4A7C15ULL);
-    std::size_t i = 0;
-    for (std::uint64_t word = 0; i < text.size(); i += 8) {
-        const std::size_t n = std::min<std::size_t>(8, text.size() - i);
-        word = 0;
-        std::memcpy(&word, text.data() + i, n);
-        h = std::rotl((h ^ word) * 0xBF58476D1CE4E5B9ULL, 29);
+    const char* p = text.data();
+    std::size_t left = text.size();
+    for (; left >= 8; p += 8, left -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = mix(h, word);
+    }
+    if (left > 0) {
+        std::uint64_t word = 0;
+        for (std::size_t k = 0; k < left; ++k)
+            word |= std::uint64_t(static_cast<unsigned char>(p[k])) << (8 * k);
+        h = mix(h, word);
     }
     h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ULL;
     h = (h ^ (h >> 27)) * 0x94D049BB133111EBULL;
