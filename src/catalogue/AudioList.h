@@ -1,15 +1,32 @@
 #pragma once
 
-#include "catalogue/KeyTable.h"
+#include "catalogue/CatalogueKeys.h"
+#include "catalogue/HashSlots.h"
 #include "catalogue/StringsCount.h"
 
 #include <QString>
+#include <QVarLengthArray>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace sonaris {
+
+// What an artist or a title of the catalogue is listed under: the
+// CatalogueKey of its first variant (as code page bytes), the artist it
+// belongs to (0 for an artist) and its index. Kept in front of the tally it
+// leads to, so checking a look-up and counting read neighbouring memory.
+struct TCatalogueEntryKey {
+    QVarLengthArray<char, 40> Text;
+    std::uint32_t Owner = 0;
+    int Index = 0;
+
+    bool Is(std::uint32_t owner, std::string_view key) const {
+        return Owner == owner && std::string_view(Text.constData(), std::size_t(Text.size())) == key;
+    }
+};
 
 // One artist of the catalogue: the variants of the name and one tally per
 // distinct title, in order of creation.
@@ -18,14 +35,18 @@ public:
     TStringsCount& Names() { return FNames; }
     const TStringsCount& Names() const { return FNames; }
     int TitleCount() const { return int(FTitles.size()); }
-    TStringsCount& Title(int index) { return *FTitles.at(index); }
-    const TStringsCount& Title(int index) const { return *FTitles.at(index); }
+    TStringsCount& Title(int index) { return FTitles.at(index)->Tally; }
+    const TStringsCount& Title(int index) const { return FTitles.at(index)->Tally; }
 
 private:
     friend class TAudioList;
-    std::uint32_t FIndex = 0; // in the catalogue
+    struct TTitle {
+        TCatalogueEntryKey Key;
+        TStringsCount Tally;
+    };
+    TCatalogueEntryKey FKey;
     TStringsCount FNames;
-    std::vector<std::unique_ptr<TStringsCount>> FTitles;
+    std::vector<std::unique_ptr<TTitle>> FTitles;
 };
 
 // The catalogue of name variants: every artist and title seen this run. It only
@@ -64,9 +85,9 @@ private:
     std::pair<int, TStringsCount*> CountTitle(TAuthorInfo& author, const QString& title, bool* titlesChanged);
 
     std::vector<std::unique_ptr<TAuthorInfo>> FAuthors;
-    TKeyTable<TAuthorInfo> FAuthorByKey;  // CatalogueKey -> artist
-    TKeyTable<TStringsCount> FTitleByKey; // artist index and CatalogueKey -> title
-    TKeyBuffer FKey;                      // the key being looked up
+    THashSlots FAuthorByKey; // CatalogueKey -> the artist (its address)
+    THashSlots FTitleByKey;  // artist index and CatalogueKey -> the title (its address)
+    TKeyBuffer FKey;         // the key being looked up
 };
 
 } // namespace sonaris
