@@ -470,12 +470,6 @@ struct TRegex::TImpl {
     ~TImpl() { pcre2_code_free(Code); }
 };
 
-QStringView TRegexMatch::GroupView(int n) const {
-    if (n < 0 || 2 * n + 1 >= qsizetype(FSpans.size()) || FSpans[2 * n] < 0)
-        return QStringView();
-    return QStringView(FSubject).mid(FSpans[2 * n], FSpans[2 * n + 1] - FSpans[2 * n]);
-}
-
 QString TRegexMatch::Group(int n) const {
     return GroupView(n).toString();
 }

@@ -21,7 +21,11 @@ public:
     QString Group(int n) const;
     // The group in place, without a copy: valid as long as this match or a
     // copy of it lives (it points into the shared subject).
-    QStringView GroupView(int n) const;
+    QStringView GroupView(int n) const {
+        if (n < 0 || 2 * n + 1 >= qsizetype(FSpans.size()) || FSpans[2 * n] < 0)
+            return QStringView();
+        return QStringView(FSubject).mid(FSpans[2 * n], FSpans[2 * n + 1] - FSpans[2 * n]);
+    }
     bool Valid() const { return Start >= 0; }
 
 private:

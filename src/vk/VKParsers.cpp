@@ -125,6 +125,31 @@ qsizetype IndexOf(QStringView text, char16_t c, qsizetype from = 0) {
     return -1;
 }
 
+// QStringView::trimmed without a library call per end: below U+1680 (OGHAM
+// SPACE MARK) the only spaces outside ASCII are U+0085 and U+00A0.
+bool IsSpace(char16_t c) {
+    if (c < 0x80) {
+        return c == u' ' || (c >= u'\t' && c <= u'\r');
+    }
+    if (c < 0x1680) {
+        return c == 0x85 || c == 0xA0;
+    }
+    return QChar::isSpace(c);
+}
+
+QStringView Trimmed(QStringView text) {
+    const auto* units = reinterpret_cast<const char16_t*>(text.data());
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && IsSpace(units[from])) {
+        ++from;
+    }
+    while (to > from && IsSpace(units[to - 1])) {
+        --to;
+    }
+    return text.sliced(from, to - from);
+}
+
 // The pieces joined into one new text.
 QString Joined(std::initializer_list<QStringView> pieces) {
     qsizetype size = 0;
@@ -220,8 +245,8 @@ TVKSearchPage ParseSearchPage(const QString& text, const QString& siteDomain) {
             page.Error = QStringLiteral("«%1» не является целым числом").arg(m.GroupView(4));
             return false;
         }
-        entry.Artist = Decoded(artist.trimmed());
-        entry.Title = Decoded(title.trimmed());
+        entry.Artist = Decoded(Trimmed(artist));
+        entry.Title = Decoded(Trimmed(title));
         entry.URL = Joined({u"http://cs", m.GroupView(1), u".", siteDomain, u"/u", m.GroupView(2), u"/audio/",
                             m.GroupView(3), u".mp3"});
         page.Entries.push_back(std::move(entry));
@@ -265,8 +290,8 @@ TVKListPage ParseAudioListPage(const QString& text, const QString& requestedOffs
         TVKAudioEntry entry;
         entry.URL = Joined({m.GroupView(1)});
         entry.Duration = LeadingNumber(m.GroupView(2));
-        entry.Artist = Decoded(StripTagsView(m.GroupView(3), storage).trimmed());
-        entry.Title = Decoded(StripTagsView(m.GroupView(4), storage).trimmed());
+        entry.Artist = Decoded(Trimmed(StripTagsView(m.GroupView(3), storage)));
+        entry.Title = Decoded(Trimmed(StripTagsView(m.GroupView(4), storage)));
         page.Entries.push_back(std::move(entry));
         return true;
     });

@@ -83,6 +83,26 @@ TEST(SearchPage, PlaceholdersAreDroppedExactly) {
     EXPECT_EQ(page.Entries[1].Artist, QStringLiteral("Неизвестен"));
 }
 
+TEST(SearchPage, NamesAreTrimmedOfWhatQtCallsSpace) {
+    // Every character of the BMP around an artist: trimmed as QString::trimmed does.
+    QString rows;
+    QStringList expected;
+    for (char16_t c = 1; c < 0xFFFF; ++c) {
+        if (QChar::isSurrogate(c) || c == u'<' || c == u'&') {
+            continue;
+        }
+        const QString artist = QChar(c) + QStringLiteral("A") + QChar(c);
+        rows += SearchRow("1", "2", "f", "100", artist, "T");
+        expected << artist.trimmed();
+    }
+    const TVKSearchPage page = ParseSearchPage(SearchAnswer("Найдено (x)", rows), "vk.example");
+    QStringList artists;
+    for (const TVKAudioEntry& entry : page.Entries) {
+        artists << entry.Artist;
+    }
+    EXPECT_EQ(artists, expected);
+}
+
 TEST(SearchPage, BadDurationStopsAfterKeepingEarlierRows) {
     const QString rows = SearchRow("1", "2", "a", "100", "A", "First") +
                          SearchRow("1", "2", "b", "4:05", "B", "Second") +
