@@ -3,7 +3,6 @@
 #include "core/Regex.h"
 #include "core/TextUtils.h"
 
-#include <QStringBuilder>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
