@@ -1,11 +1,10 @@
 #include "catalogue/CatalogueKeys.h"
 
+#include "catalogue/HashSlots.h"
 #include "core/Encoding.h"
 
-#include <QHashFunctions>
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -213,7 +212,7 @@ void Finish(TKeyBuffer& key, const TReplacements& replacements) {
         if ((may >> i & 1) && ReplaceAllFolded(key.Text, replacements.List[i]))
             may = MayMatch(key.Text, replacements);
     KeyEncoding().LowerLettersOnly(key.Text);
-    key.Hash = HashKeyText(key.Text);
+    key.Hash = HashBytes(key.Text.data(), key.Text.size());
 }
 
 QString ToText(const TKeyBuffer& key) {
@@ -221,32 +220,6 @@ QString ToText(const TKeyBuffer& key) {
 }
 
 } // namespace
-
-std::uint64_t HashKeyText(std::string_view text) {
-    // Keys are short: eight bytes at a time, multiplied in, then splitmix64's
-    // finaliser so that the low bits the tables use depend on every byte.
-    static const std::uint64_t seed = QHashSeed::globalSeed();
-    auto mix = [](std::uint64_t h, std::uint64_t word) {
-        return std::rotl((h ^ word) * 0xBF58476D1CE4E5B9ULL, 29);
-    };
-    std::uint64_t h = seed ^ (text.size() * 0x9E3779B97F4A7C15ULL);
-    const char* p = text.data();
-    std::size_t left = text.size();
-    for (; left >= 8; p += 8, left -= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        h = mix(h, word);
-    }
-    if (left > 0) {
-        std::uint64_t word = 0;
-        for (std::size_t k = 0; k < left; ++k)
-            word |= std::uint64_t(static_cast<unsigned char>(p[k])) << (8 * k);
-        h = mix(h, word);
-    }
-    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    h = (h ^ (h >> 27)) * 0x94D049BB133111EBULL;
-    return h ^ (h >> 31);
-}
 
 void MakeCatalogueKey(QStringView s, TKeyBuffer& key) {
     key.Text.clear();

@@ -27,7 +27,7 @@ QString TrackKey(const QString& s);
 
 // A key in the compact form the indexes use: its letters as code page 1251
 // bytes (every key letter is one byte there, so equal bytes mean equal keys)
-// and a hash of them. Reused between calls, so computing a key allocates
+// and their HashBytes. Reused between calls, so computing a key allocates
 // nothing once the buffer has grown.
 struct TKeyBuffer {
     std::string Text;
@@ -37,8 +37,5 @@ struct TKeyBuffer {
 void MakeCatalogueKey(QStringView s, TKeyBuffer& key);
 // TrackKey of artist, " " and title, without joining the texts first.
 void MakeTrackKey(QStringView artist, QStringView title, TKeyBuffer& key);
-
-// The hash TKeyBuffer holds, seeded per run as Qt's own hashes are.
-std::uint64_t HashKeyText(std::string_view text);
 
 } // namespace sonaris

@@ -1,8 +1,37 @@
 #include "catalogue/HashSlots.h"
 
+#include <QHashFunctions>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 namespace sonaris {
+
+std::uint64_t HashBytes(const void* data, std::size_t size) {
+    // Keys and names are short: eight bytes at a time, multiplied in, then
+    // splitmix64's finaliser.
+    static const std::uint64_t seed = QHashSeed::globalSeed();
+    auto mix = [](std::uint64_t h, std::uint64_t word) {
+        return std::rotl((h ^ word) * 0xBF58476D1CE4E5B9ULL, 29);
+    };
+    std::uint64_t h = seed ^ (size * 0x9E3779B97F4A7C15ULL);
+    const auto* p = static_cast<const unsigned char*>(data);
+    std::size_t left = size;
+    for (; left >= 8; p += 8, left -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = mix(h, word);
+    }
+    if (left > 0) {
+        std::uint64_t word = 0;
+        for (std::size_t k = 0; k < left; ++k)
+            word |= std::uint64_t(p[k]) << (8 * k);
+        h = mix(h, word);
+    }
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBULL;
+    return h ^ (h >> 31);
+}
 
 void THashSlots::Insert(std::uint64_t hash, std::uint64_t value) {
     // At most three quarters full, so probes stay short.

@@ -6,6 +6,10 @@
 
 namespace sonaris {
 
+// A 64-bit hash of bytes for these tables, seeded per run as Qt's own hashes
+// are, with every byte reaching the low bits the tables index by.
+std::uint64_t HashBytes(const void* data, std::size_t size);
+
 // An open-addressing hash table of 64-bit values, 16 bytes a slot: each slot
 // keeps the full 64-bit hash of its value's key, so a probe compares hashes
 // and asks the caller about the key itself only on a hash hit. The keys live

@@ -2,29 +2,37 @@
 
 namespace sonaris {
 
+std::uint64_t TStringsCount::HashOf(const QString& s) {
+    return HashBytes(s.constData(), std::size_t(s.size()) * sizeof(QChar));
+}
+
 bool TStringsCount::Add(const QString& s) {
     // Most names have a handful of spellings: a scan beats hashing until the
     // tally grows past that.
     constexpr int kScanLimit = 8;
     int index = -1;
-    const auto hash = std::uint32_t(qHash(s));
-    if (FIndex.isEmpty()) {
+    const std::uint64_t hash = HashOf(s);
+    if (!FIndex) {
         for (int i = 0; i < int(FVariants.size()) && index < 0; ++i)
-            if (FVariants[i].Hash == hash && FVariants[i].Text == s)
+            if (FVariants[i].Hash == std::uint32_t(hash) && FVariants[i].Text == s)
                 index = i;
     } else {
-        index = FIndex.value(s, -1);
+        const std::uint64_t found =
+            FIndex->Find(hash, [&](std::uint64_t i) { return FVariants[qsizetype(i)].Text == s; });
+        index = found == THashSlots::kNone ? -1 : int(found);
     }
     if (index >= 0) {
         ++FVariants[index].Count;
     } else {
         index = int(FVariants.size());
-        FVariants.push_back({s, 1, hash});
+        FVariants.push_back({s, 1, std::uint32_t(hash)});
         if (FVariants.size() > kScanLimit) {
-            if (FIndex.isEmpty())
+            if (!FIndex) {
+                FIndex = std::make_unique<THashSlots>();
                 for (int i = 0; i < index; ++i)
-                    FIndex.insert(FVariants[i].Text, i);
-            FIndex.insert(s, index);
+                    FIndex->Insert(HashOf(FVariants[i].Text), std::uint64_t(i));
+            }
+            FIndex->Insert(hash, std::uint64_t(index));
         }
     }
     // Counts only grow, so the leader changes only to the variant just counted.
@@ -43,7 +51,7 @@ QString TStringsCount::MostFrequent() const {
 
 void TStringsCount::Clear() {
     FVariants.clear();
-    FIndex.clear();
+    FIndex.reset();
     FBest = -1;
 }
 

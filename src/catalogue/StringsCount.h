@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QHash>
+#include "catalogue/HashSlots.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVarLengthArray>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace sonaris {
@@ -27,18 +29,21 @@ public:
     int Counts(int index) const { return FVariants.at(index).Count; }
 
 private:
-    // Text and count side by side, with a hash of the text that settles most
-    // mismatches without reading it.
+    // Text and count side by side, with part of the text's hash, which
+    // settles most mismatches without reading the text.
     struct TVariant {
         QString Text;
         int Count;
         std::uint32_t Hash;
     };
 
+    static std::uint64_t HashOf(const QString& s);
+
     // Most tallies hold a few spellings: those live in the tally itself.
     QVarLengthArray<TVariant, 3> FVariants;
-    QHash<QString, int> FIndex; // text -> position in FVariants, once there are many
-    int FBest = -1;             // position of the most frequent variant
+    // Text -> position in FVariants, once there are many.
+    std::unique_ptr<THashSlots> FIndex;
+    int FBest = -1; // position of the most frequent variant
 };
 
 // One counted text of a TCountValueList.

@@ -1,6 +1,7 @@
 #include "PlainKeys.h"
 
 #include "catalogue/CatalogueKeys.h"
+#include "catalogue/HashSlots.h"
 #include "core/Encoding.h"
 #include "core/TextUtils.h"
 
@@ -92,7 +93,7 @@ TEST(CatalogueKeys, MatchThePlainRulesOnAssembledText) {
         ASSERT_EQ(TrackKey(text), test::PlainTrackKey(text)) << shown;
         MakeCatalogueKey(text, key);
         ASSERT_EQ(QByteArray::fromStdString(key.Text), ToCp1251(CatalogueKey(text))) << shown;
-        ASSERT_EQ(key.Hash, HashKeyText(key.Text)) << shown;
+        ASSERT_EQ(key.Hash, HashBytes(key.Text.data(), key.Text.size())) << shown;
         // The track key of a pair is that of the pair joined by a space.
         const qsizetype cut = text.isEmpty() ? 0 : qsizetype(rng() % text.size());
         MakeTrackKey(text.left(cut), text.mid(cut), key);
