@@ -16,12 +16,10 @@ std::uint64_t SlotOf(const void* entry) {
     return reinterpret_cast<std::uintptr_t>(entry);
 }
 
-// The entry listed under hash whose key keyOf finds to be (owner, key), or null.
-template <class T, class TKeyOf>
-T* FindListed(const THashSlots& listed, std::uint64_t hash, std::uint32_t owner, const std::string& key,
-              const TKeyOf& keyOf) {
-    const std::uint64_t slot = listed.Find(
-        hash, [&](std::uint64_t s) { return keyOf(*reinterpret_cast<const T*>(s)).Is(owner, key); });
+// The entry listed under hash for which is(entry) holds, or null.
+template <class T, class TIs> T* FindListed(const THashSlots& listed, std::uint64_t hash, const TIs& is) {
+    const std::uint64_t slot =
+        listed.Find(hash, [&](std::uint64_t s) { return is(*reinterpret_cast<const T*>(s)); });
     return slot == THashSlots::kNone ? nullptr : reinterpret_cast<T*>(slot);
 }
 
@@ -38,50 +36,62 @@ TAudioList::~TAudioList() = default;
 
 // An artist or title is created only when no other has its key, so the key of
 // each first variant is unique and the index finds what a walk in order would.
+// A spelling already counted for an artist had its key, which always leads to
+// that artist, so the spellings index finds it without computing the key.
 std::pair<int, TAuthorInfo*> TAudioList::CountAuthor(const QString& name, bool* namesChanged) {
-    MakeCatalogueKey(name, FKey);
-    TAuthorInfo* found = FindListed<TAuthorInfo>(
-        FAuthorByKey, FKey.Hash, 0, FKey.Text, [](const TAuthorInfo& a) -> const auto& { return a.FKey; });
-    if (found) {
-        const bool changed = found->FNames.Add(name);
-        if (namesChanged)
-            *namesChanged = changed;
-        return {found->FKey.Index, found};
+    const std::uint64_t spelling = TStringsCount::HashOf(name);
+    TAuthorInfo* author = FindListed<TAuthorInfo>(
+        FAuthorBySpelling, spelling, [&](const TAuthorInfo& a) { return a.FNames.Contains(name, spelling); });
+    bool isNew = false;
+    if (!author) {
+        MakeCatalogueKey(name, FKey);
+        author = FindListed<TAuthorInfo>(FAuthorByKey, FKey.Hash,
+                                         [&](const TAuthorInfo& a) { return a.FKey.Is(0, FKey.Text); });
+        if (!author) {
+            auto made = std::make_unique<TAuthorInfo>();
+            SetKey(made->FKey, FKey, 0, int(FAuthors.size()));
+            FAuthorByKey.Insert(FKey.Hash, SlotOf(made.get()));
+            FAuthors.push_back(std::move(made));
+            author = FAuthors.back().get();
+            isNew = true;
+        }
+        FAuthorBySpelling.Insert(spelling, SlotOf(author));
     }
-    auto author = std::make_unique<TAuthorInfo>();
-    author->FNames.Add(name);
-    const int index = int(FAuthors.size());
-    SetKey(author->FKey, FKey, 0, index);
-    FAuthorByKey.Insert(FKey.Hash, SlotOf(author.get()));
-    FAuthors.push_back(std::move(author));
+    const bool changed = author->FNames.Add(name, spelling) || isNew;
     if (namesChanged)
-        *namesChanged = true;
-    return {index, FAuthors.back().get()};
+        *namesChanged = changed;
+    return {author->FKey.Index, author};
 }
 
 std::pair<int, TStringsCount*> TAudioList::CountTitle(TAuthorInfo& author, const QString& title,
                                                       bool* titlesChanged) {
-    MakeCatalogueKey(title, FKey);
-    const auto owner = std::uint32_t(author.FKey.Index);
-    const std::uint64_t hash = MixOwner(FKey.Hash, owner);
     using TTitle = TAuthorInfo::TTitle;
-    TTitle* found = FindListed<TTitle>(
-        FTitleByKey, hash, owner, FKey.Text, [](const TTitle& t) -> const auto& { return t.Key; });
-    if (found) {
-        const bool changed = found->Tally.Add(title);
-        if (titlesChanged)
-            *titlesChanged = changed;
-        return {found->Key.Index, &found->Tally};
+    const auto owner = std::uint32_t(author.FKey.Index);
+    const std::uint64_t spellingHash = TStringsCount::HashOf(title);
+    const std::uint64_t spelling = MixOwner(spellingHash, owner);
+    TTitle* found = FindListed<TTitle>(FTitleBySpelling, spelling, [&](const TTitle& t) {
+        return t.Key.Owner == owner && t.Tally.Contains(title, spellingHash);
+    });
+    bool isNew = false;
+    if (!found) {
+        MakeCatalogueKey(title, FKey);
+        const std::uint64_t hash = MixOwner(FKey.Hash, owner);
+        found = FindListed<TTitle>(FTitleByKey, hash,
+                                   [&](const TTitle& t) { return t.Key.Is(owner, FKey.Text); });
+        if (!found) {
+            auto made = std::make_unique<TTitle>();
+            SetKey(made->Key, FKey, owner, int(author.FTitles.size()));
+            FTitleByKey.Insert(hash, SlotOf(made.get()));
+            author.FTitles.push_back(std::move(made));
+            found = author.FTitles.back().get();
+            isNew = true;
+        }
+        FTitleBySpelling.Insert(spelling, SlotOf(found));
     }
-    auto added = std::make_unique<TTitle>();
-    added->Tally.Add(title);
-    const int index = int(author.FTitles.size());
-    SetKey(added->Key, FKey, owner, index);
-    FTitleByKey.Insert(hash, SlotOf(added.get()));
-    author.FTitles.push_back(std::move(added));
+    const bool changed = found->Tally.Add(title, spellingHash) || isNew;
     if (titlesChanged)
-        *titlesChanged = true;
-    return {index, &author.FTitles.back()->Tally};
+        *titlesChanged = changed;
+    return {found->Key.Index, &found->Tally};
 }
 
 int TAudioList::FindOrAddAuthor(const QString& name, bool* namesChanged) {

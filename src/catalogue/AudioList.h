@@ -87,7 +87,11 @@ private:
     std::vector<std::unique_ptr<TAuthorInfo>> FAuthors;
     THashSlots FAuthorByKey; // CatalogueKey -> the artist (its address)
     THashSlots FTitleByKey;  // artist index and CatalogueKey -> the title (its address)
-    TKeyBuffer FKey;         // the key being looked up
+    // Every spelling counted so far -> its artist, and artist index and
+    // spelling -> its title: a spelling seen before needs no key.
+    THashSlots FAuthorBySpelling;
+    THashSlots FTitleBySpelling;
+    TKeyBuffer FKey; // the key being looked up
 };
 
 } // namespace sonaris

@@ -6,21 +6,27 @@ std::uint64_t TStringsCount::HashOf(const QString& s) {
     return HashBytes(s.constData(), std::size_t(s.size()) * sizeof(QChar));
 }
 
+int TStringsCount::Find(const QString& s, std::uint64_t hash) const {
+    if (FIndex) {
+        const std::uint64_t found =
+            FIndex->Find(hash, [&](std::uint64_t i) { return FVariants[qsizetype(i)].Text == s; });
+        return found == THashSlots::kNone ? -1 : int(found);
+    }
+    for (int i = 0; i < int(FVariants.size()); ++i)
+        if (FVariants[i].Hash == std::uint32_t(hash) && FVariants[i].Text == s)
+            return i;
+    return -1;
+}
+
 bool TStringsCount::Add(const QString& s) {
+    return Add(s, HashOf(s));
+}
+
+bool TStringsCount::Add(const QString& s, std::uint64_t hash) {
     // Most names have a handful of spellings: a scan beats hashing until the
     // tally grows past that.
     constexpr int kScanLimit = 8;
-    int index = -1;
-    const std::uint64_t hash = HashOf(s);
-    if (!FIndex) {
-        for (int i = 0; i < int(FVariants.size()) && index < 0; ++i)
-            if (FVariants[i].Hash == std::uint32_t(hash) && FVariants[i].Text == s)
-                index = i;
-    } else {
-        const std::uint64_t found =
-            FIndex->Find(hash, [&](std::uint64_t i) { return FVariants[qsizetype(i)].Text == s; });
-        index = found == THashSlots::kNone ? -1 : int(found);
-    }
+    int index = Find(s, hash);
     if (index >= 0) {
         ++FVariants[index].Count;
     } else {

@@ -19,6 +19,13 @@ public:
     // Counts s once more. Returns true when MostFrequent may have changed, so
     // an owner that shows the variant knows when to look again.
     bool Add(const QString& s);
+    // The same with hash = HashOf(s), computed once by a caller that also
+    // looks s up elsewhere.
+    bool Add(const QString& s, std::uint64_t hash);
+    // True when s is one of the variants (hash = HashOf(s)).
+    bool Contains(const QString& s, std::uint64_t hash) const { return Find(s, hash) >= 0; }
+    // The hash a variant is filed under.
+    static std::uint64_t HashOf(const QString& s);
     // The variant with the highest count; the earliest among equal counts.
     // Empty for an empty tally.
     QString MostFrequent() const;
@@ -37,7 +44,7 @@ private:
         std::uint32_t Hash;
     };
 
-    static std::uint64_t HashOf(const QString& s);
+    int Find(const QString& s, std::uint64_t hash) const;
 
     // Most tallies hold a few spellings: those live in the tally itself.
     QVarLengthArray<TVariant, 3> FVariants;
