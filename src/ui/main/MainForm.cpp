@@ -37,6 +37,12 @@
 namespace sonaris {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    // The queue is read on a worker while the window is built; the tasks
+    // join the list from the event loop, so a long queue holds nothing back.
+    LoadDownloadListInBackground(DownloadListPath(), [this](TListLoad) {
+        if (FDownloadFrame) // not yet when a dialog of the building ran the event loop
+            FDownloadFrame->ShowStartAllState(AppOptions().DownloadsRunning);
+    });
     setObjectName("Form1");
     setWindowTitle("Sonaris 3.22a");
     setWindowIcon(AppIcon());
@@ -91,14 +97,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // A failed automatic save of the queue is told, not asked: it is tried again.
     DownloadQueue().OnSaveError = [this](const QString& message) { SetStatusText(message); };
     DownloadQueue().SetAutoSavePath(DownloadListPath());
-    // Read on a worker once the window is up: a long queue holds nothing back.
-    QTimer::singleShot(0, this, [this] {
-        if (FClosed)
-            return;
-        LoadDownloadListInBackground(DownloadListPath(), [this](TListLoad) {
-            FDownloadFrame->ShowStartAllState(AppOptions().DownloadsRunning);
-        });
-    });
     FDownloadFrame->ShowStartAllState(AppOptions().DownloadsRunning);
     FitToScreen();
     FDownloadFrame->ShowThreadCount();
