@@ -38,7 +38,7 @@ TAudioList::~TAudioList() = default;
 // each first variant is unique and the index finds what a walk in order would.
 // A spelling already counted for an artist had its key, which always leads to
 // that artist, so the spellings index finds it without computing the key.
-std::pair<int, TAuthorInfo*> TAudioList::CountAuthor(const QString& name, bool* namesChanged) {
+int TAudioList::FindOrAddAuthor(const QString& name, bool* namesChanged) {
     const std::uint64_t spelling = TStringsCount::HashOf(name);
     TAuthorInfo* author = FindListed<TAuthorInfo>(
         FAuthorBySpelling, spelling, [&](const TAuthorInfo& a) { return a.FNames.Contains(name, spelling); });
@@ -60,11 +60,10 @@ std::pair<int, TAuthorInfo*> TAudioList::CountAuthor(const QString& name, bool* 
     const bool changed = author->FNames.Add(name, spelling) || isNew;
     if (namesChanged)
         *namesChanged = changed;
-    return {author->FKey.Index, author};
+    return author->FKey.Index;
 }
 
-std::pair<int, TStringsCount*> TAudioList::CountTitle(TAuthorInfo& author, const QString& title,
-                                                      bool* titlesChanged) {
+int TAudioList::FindOrAddTitle(TAuthorInfo& author, const QString& title, bool* titlesChanged) {
     using TTitle = TAuthorInfo::TTitle;
     const auto owner = std::uint32_t(author.FKey.Index);
     const std::uint64_t spellingHash = TStringsCount::HashOf(title);
@@ -91,24 +90,7 @@ std::pair<int, TStringsCount*> TAudioList::CountTitle(TAuthorInfo& author, const
     const bool changed = found->Tally.Add(title, spellingHash) || isNew;
     if (titlesChanged)
         *titlesChanged = changed;
-    return {found->Key.Index, &found->Tally};
-}
-
-int TAudioList::FindOrAddAuthor(const QString& name, bool* namesChanged) {
-    return CountAuthor(name, namesChanged).first;
-}
-
-TAuthorInfo& TAudioList::FindOrAddAuthorInfo(const QString& name, bool* namesChanged) {
-    return *CountAuthor(name, namesChanged).second;
-}
-
-int TAudioList::FindOrAddTitle(TAuthorInfo& author, const QString& title, bool* titlesChanged) {
-    return CountTitle(author, title, titlesChanged).first;
-}
-
-TStringsCount& TAudioList::FindOrAddTitleTally(TAuthorInfo& author, const QString& title,
-                                               bool* titlesChanged) {
-    return *CountTitle(author, title, titlesChanged).second;
+    return found->Key.Index;
 }
 
 } // namespace sonaris

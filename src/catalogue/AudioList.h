@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace sonaris {
@@ -71,19 +70,11 @@ public:
     // index into its titles.
     int FindOrAddTitle(TAuthorInfo& author, const QString& title, bool* titlesChanged = nullptr);
 
-    // The same, giving the artist and the title tally themselves.
-    TAuthorInfo& FindOrAddAuthorInfo(const QString& name, bool* namesChanged = nullptr);
-    TStringsCount& FindOrAddTitleTally(TAuthorInfo& author, const QString& title,
-                                       bool* titlesChanged = nullptr);
-
     int AuthorCount() const { return int(FAuthors.size()); }
     TAuthorInfo& Author(int index) { return *FAuthors.at(index); }
     const TAuthorInfo& Author(int index) const { return *FAuthors.at(index); }
 
 private:
-    std::pair<int, TAuthorInfo*> CountAuthor(const QString& name, bool* namesChanged);
-    std::pair<int, TStringsCount*> CountTitle(TAuthorInfo& author, const QString& title, bool* titlesChanged);
-
     std::vector<std::unique_ptr<TAuthorInfo>> FAuthors;
     THashSlots FAuthorByKey; // CatalogueKey -> the artist (its address)
     THashSlots FTitleByKey;  // artist index and CatalogueKey -> the title (its address)

@@ -211,11 +211,11 @@ void TTrackList::Refreshed(TVKAudio& track, const QString& oldArtist, const QStr
 TVKAudio* TTrackList::AddEntry(const QString& artist, const QString& title, int duration, const QString& url,
                                const TTrackEvents& events, int& nextTrackId) {
     bool namesChanged = false;
-    TAuthorInfo& author = FCatalogue.FindOrAddAuthorInfo(artist, &namesChanged);
+    TAuthorInfo& author = FCatalogue.Author(FCatalogue.FindOrAddAuthor(artist, &namesChanged));
     if (namesChanged)
         ArtistNamesChanged(&author);
     bool titlesChanged = false;
-    TStringsCount& titles = FCatalogue.FindOrAddTitleTally(author, title, &titlesChanged);
+    TStringsCount& titles = author.Title(FCatalogue.FindOrAddTitle(author, title, &titlesChanged));
     if (titlesChanged)
         TitleVariantsChanged(&titles);
 
