@@ -1,8 +1,5 @@
 #include "ui/controls/Pictures.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -159,18 +156,6 @@ QPixmap Banner(int width, const QString& text) {
     g.setPen(Qt::white);
     g.drawText(QRect(48, 0, width - 56, 48), Qt::AlignVCenter | Qt::AlignLeft, text);
     return p;
-}
-
-QString ResourcePath(const QString& relative) {
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(relative);
-    if (QFileInfo::exists(beside))
-        return beside;
-#ifdef SONARIS_SOURCE_DIR
-    const QString source = QDir(QStringLiteral(SONARIS_SOURCE_DIR)).filePath(relative);
-    if (QFileInfo::exists(source))
-        return source;
-#endif
-    return beside;
 }
 
 } // namespace sonaris

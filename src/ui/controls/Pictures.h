@@ -27,8 +27,4 @@ QIcon AppIcon();
 // The banner across the top of the login and media windows.
 QPixmap Banner(int width, const QString& text);
 
-// A file the program ships beside itself ("Skins/ResUp.png", "Help/index.html"):
-// the program folder first, then the source tree it was built from.
-QString ResourcePath(const QString& relative);
-
 } // namespace sonaris

@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/Options.h"
+#include "core/ResourcePath.h"
 #include "core/Shell.h"
 #include "downloads/DownloadQueue.h"
 #include "plugins/PluginHost.h"
