@@ -1,10 +1,13 @@
 # How Sonaris installs: the programs in bin/, the read-only files they find
 # beside themselves (Help, Skins, Sound) in share/sonaris/, plugins in the
-# library folder.
+# library folder, and what a desktop expects of a program (menu entry, icons,
+# AppStream data, manual pages, shell completion).
 include(GNUInstallDirs)
 
 set(SONARIS_DATA_DIR ${CMAKE_INSTALL_DATADIR}/sonaris)
 set(SONARIS_PLUGIN_DIR ${CMAKE_INSTALL_LIBDIR}/sonaris/plugins)
+set(SONARIS_APP_ID ru.brenox.Sonaris)
+set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
 # The programs find those files relative to their own folder (core/ResourcePath.cpp),
 # so the installed tree works under any prefix it is moved to.
@@ -25,3 +28,39 @@ foreach(folder Help Skins Sound)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder} DESTINATION ${SONARIS_DATA_DIR})
   endif()
 endforeach()
+
+# Manual pages, compressed as Debian wants them.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(man_pages)
+foreach(page sonaris.1 sonaris-cli.1 sonaris-standin.1)
+  set(out ${PROJECT_BINARY_DIR}/man/${page}.gz)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E copy ${packaging}/man/${page} ${PROJECT_BINARY_DIR}/man/${page}
+    COMMAND ${GZIP_PROGRAM} -9nf ${PROJECT_BINARY_DIR}/man/${page}
+    DEPENDS ${packaging}/man/${page}
+    VERBATIM)
+  list(APPEND man_pages ${out})
+endforeach()
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The icon is drawn once as SVG; the fixed sizes are rendered from it.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(icons)
+foreach(size 16 22 24 32 48 64 128 256 512)
+  set(out ${PROJECT_BINARY_DIR}/icons/${size}x${size}/${SONARIS_APP_ID}.png)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${size}x${size}
+    COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${out} ${packaging}/${SONARIS_APP_ID}.svg
+    DEPENDS ${packaging}/${SONARIS_APP_ID}.svg
+    VERBATIM)
+  list(APPEND icons ${out})
+  install(FILES ${out} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES ${packaging}/${SONARIS_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+add_custom_target(sonaris_install_files ALL DEPENDS ${man_pages} ${icons})
+
+install(FILES ${packaging}/${SONARIS_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${packaging}/${SONARIS_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${packaging}/bash-completion/sonaris-cli
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES ${packaging}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/sonaris)

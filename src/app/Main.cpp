@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Sonaris3");
     QApplication::setApplicationDisplayName("Sonaris");
     QApplication::setApplicationVersion("3.22a");
+    // Lets the desktop match the window to the menu entry and its icon.
+    QApplication::setDesktopFileName("ru.brenox.Sonaris");
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Sonaris: музыка и видео ВКонтакте");
