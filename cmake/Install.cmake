@@ -1,7 +1,8 @@
 # How Sonaris installs: the programs in bin/, the read-only files they find
 # beside themselves (Help, Skins, Sound) in share/sonaris/, plugins in the
 # library folder, and what a desktop expects of a program (menu entry, icons,
-# AppStream data, manual pages, shell completion).
+# AppStream data, manual pages, shell completion). `cpack` turns the same rules
+# into a Debian package.
 include(GNUInstallDirs)
 
 set(SONARIS_DATA_DIR ${CMAKE_INSTALL_DATADIR}/sonaris)
@@ -64,3 +65,33 @@ install(FILES ${packaging}/${SONARIS_APP_ID}.metainfo.xml DESTINATION ${CMAKE_IN
 install(FILES ${packaging}/bash-completion/sonaris-cli
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${packaging}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/sonaris)
+
+# The Debian package: sonaris_<version>_<arch>.deb.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME sonaris)
+set(CPACK_PACKAGE_VENDOR Brenox)
+set(CPACK_PACKAGE_CONTACT "Brenox <sonaris@brenox.ru>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "media client for the VKontakte social network")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "media client for the VKontakte social network
+ Sonaris searches VKontakte's audio and video pages, groups the many uploads of
+ one song into one track, estimates each upload's bitrate and lists the
+ results; from the lists files go into a download manager that keeps its queue
+ between runs. The user interface is in Russian.
+ .
+ The package holds the desktop program (sonaris), the same engine for the
+ terminal (sonaris-cli) and stand-in web services for trying both without an
+ account (sonaris-standin).")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://brenox.ru/")
+# Libraries come from dpkg-shlibdeps. Qt loads its platform plugins itself,
+# which no library dependency shows, and without one the window cannot open.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+include(CPack)
