@@ -1,10 +1,13 @@
 #!/bin/bash
 # The menu entry and the AppStream data pass their validators; the manual pages
-# format without a warning and describe every command and option the program's
-# own help lists.
+# format without a warning and describe every command and option the programs'
+# own help lists. Arguments: the packaging folder, sonaris-cli, and where they
+# are built, sonaris and sonaris-standin.
 set -u
 PACKAGING=$1
 CLI=$2
+GUI=${3:-}
+STANDIN=${4:-}
 # shellcheck source=tests/package/common.sh
 . "$(dirname "$0")/common.sh"
 
@@ -49,4 +52,21 @@ for code in $("$CLI" --help | grep -o '[0-9] —' | cut -c1); do
     sed -n '/^\.SH EXIT STATUS/,/^\.SH [^E]/p' "$page" | grep -qx "\.B $code" ||
         fail "sonaris-cli.1 lacks exit status $code"
 done
+
+# The options of the other two programs, as their help and usage texts list them.
+if [ -n "$GUI" ]; then
+    options=$(QT_QPA_PLATFORM=offscreen "$GUI" --help 2>/dev/null | grep -oE '^  (-[a-z], )?--[-a-z]+' | grep -oE -- '--[-a-z]+')
+    [ -n "$options" ] || fail "no options in sonaris --help"
+    for option in $options; do
+        grep -q "^\.B[IR]* .*${option//-/\\\\-}\b" "$PACKAGING/man/sonaris.1" || fail "sonaris.1 lacks $option"
+    done
+fi
+if [ -n "$STANDIN" ]; then
+    options=$("$STANDIN" --help 2>&1 | grep -oE -- '--[-a-z]+' | sort -u)
+    [ -n "$options" ] || fail "no options in sonaris-standin's usage"
+    for option in $options; do
+        grep -q "^\.B[IR]* ${option//-/\\\\-}\b" "$PACKAGING/man/sonaris-standin.1" ||
+            fail "sonaris-standin.1 lacks $option"
+    done
+fi
 exit "$failed"
