@@ -41,6 +41,8 @@ grep -E '^-.{8}[w]' "$WORK/contents" && fail "world-writable files"
 
 ROOT="$WORK/root"
 dpkg -x "$deb" "$ROOT" || fail "dpkg -x"
+# The AppStream data with the menu entry and icon it names, as software centres read them.
+out=$(appstreamcli validate-tree --no-net "$ROOT" 2>&1) || fail "appstreamcli validate-tree: $out"
 # Every library the programs link comes from a package they depend on, and
 # none is looked for in the build folder.
 for program in sonaris sonaris-cli sonaris-standin; do
