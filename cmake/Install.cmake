@@ -74,15 +74,15 @@ set(CPACK_PACKAGE_CONTACT "Brenox <sonaris@brenox.ru>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "media client for the VKontakte social network")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "media client for the VKontakte social network
- Sonaris searches VKontakte's audio and video pages, groups the many uploads of
- one song into one track, estimates each upload's bitrate and lists the
- results; from the lists files go into a download manager that keeps its queue
- between runs. The user interface is in Russian.
- .
- The package holds the desktop program (sonaris), the same engine for the
- terminal (sonaris-cli) and stand-in web services for trying both without an
- account (sonaris-standin).")
+# The long description; CPack puts the summary above it and indents it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Sonaris searches VKontakte's audio and video pages, groups the many uploads
+of one song into one track, estimates each upload's bitrate and lists the
+results; from the lists files go into a download manager that keeps its
+queue between runs. The user interface is in Russian.
+
+The package holds the desktop program (sonaris), the same engine for the
+terminal (sonaris-cli) and stand-in web services for trying both without an
+account (sonaris-standin).")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "http://brenox.ru/")
