@@ -30,19 +30,23 @@ foreach(folder Help Skins Sound)
   endif()
 endforeach()
 
-# Manual pages, compressed as Debian wants them.
+# Manual pages and the changelog, compressed as Debian wants them.
 find_program(GZIP_PROGRAM gzip REQUIRED)
-set(man_pages)
-foreach(page sonaris.1 sonaris-cli.1 sonaris-standin.1)
-  set(out ${PROJECT_BINARY_DIR}/man/${page}.gz)
+set(compressed)
+function(sonaris_gzip source name destination)
+  set(out ${PROJECT_BINARY_DIR}/gz/${name}.gz)
   add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E copy ${packaging}/man/${page} ${PROJECT_BINARY_DIR}/man/${page}
-    COMMAND ${GZIP_PROGRAM} -9nf ${PROJECT_BINARY_DIR}/man/${page}
-    DEPENDS ${packaging}/man/${page}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${PROJECT_BINARY_DIR}/gz/${name}
+    COMMAND ${GZIP_PROGRAM} -9nf ${PROJECT_BINARY_DIR}/gz/${name}
+    DEPENDS ${source}
     VERBATIM)
-  list(APPEND man_pages ${out})
+  install(FILES ${out} DESTINATION ${destination})
+  set(compressed ${compressed} ${out} PARENT_SCOPE)
+endfunction()
+foreach(page sonaris.1 sonaris-cli.1 sonaris-standin.1)
+  sonaris_gzip(${packaging}/man/${page} ${page} ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
-install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+sonaris_gzip(${packaging}/changelog changelog ${CMAKE_INSTALL_DATADIR}/doc/sonaris)
 
 # The icon is drawn once as SVG; the fixed sizes are rendered from it.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
@@ -58,7 +62,7 @@ foreach(size 16 22 24 32 48 64 128 256 512)
   install(FILES ${out} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${packaging}/${SONARIS_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-add_custom_target(sonaris_install_files ALL DEPENDS ${man_pages} ${icons})
+add_custom_target(sonaris_install_files ALL DEPENDS ${compressed} ${icons})
 
 install(FILES ${packaging}/${SONARIS_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging}/${SONARIS_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

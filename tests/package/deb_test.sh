@@ -29,7 +29,8 @@ for path in usr/bin/sonaris usr/bin/sonaris-cli usr/bin/sonaris-standin \
     usr/share/applications/ru.brenox.Sonaris.desktop usr/share/metainfo/ru.brenox.Sonaris.metainfo.xml \
     usr/share/icons/hicolor/scalable/apps/ru.brenox.Sonaris.svg \
     usr/share/man/man1/sonaris.1.gz usr/share/man/man1/sonaris-cli.1.gz usr/share/man/man1/sonaris-standin.1.gz \
-    usr/share/bash-completion/completions/sonaris-cli usr/share/doc/sonaris/copyright; do
+    usr/share/bash-completion/completions/sonaris-cli usr/share/doc/sonaris/copyright \
+    usr/share/doc/sonaris/changelog.gz; do
     grep -q " \./$path$" "$WORK/contents" || fail "the package lacks /$path"
 done
 for size in 16 22 24 32 48 64 128 256 512; do
@@ -41,6 +42,8 @@ grep -E '^-.{8}[w]' "$WORK/contents" && fail "world-writable files"
 
 ROOT="$WORK/root"
 dpkg -x "$deb" "$ROOT" || fail "dpkg -x"
+logged=$(zcat "$ROOT/usr/share/doc/sonaris/changelog.gz" | dpkg-parsechangelog -l - -S Version)
+[ "$logged" = "$version" ] || fail "the changelog's last entry is $logged, the package is $version"
 # The AppStream data with the menu entry and icon it names, as software centres read them.
 out=$(appstreamcli validate-tree --no-net "$ROOT" 2>&1) || fail "appstreamcli validate-tree: $out"
 # Every library the programs link comes from a package they depend on, and
