@@ -44,6 +44,8 @@ ROOT="$WORK/root"
 dpkg -x "$deb" "$ROOT" || fail "dpkg -x"
 logged=$(zcat "$ROOT/usr/share/doc/sonaris/changelog.gz" | dpkg-parsechangelog -l - -S Version)
 [ "$logged" = "$version" ] || fail "the changelog's last entry is $logged, the package is $version"
+released=$(grep -o '<release version="[^"]*"' "$ROOT/usr/share/metainfo/ru.brenox.Sonaris.metainfo.xml" | head -1)
+[ "$released" = "<release version=\"$version\"" ] || fail "the AppStream data's last release is $released"
 # The AppStream data with the menu entry and icon it names, as software centres read them.
 out=$(appstreamcli validate-tree --no-net "$ROOT" 2>&1) || fail "appstreamcli validate-tree: $out"
 # Every library the programs link comes from a package they depend on, and
