@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         TForm1 form;
+        form.StartVersionCheck();
         instance.OnActivate = [&form] { form.BringToFront(); };
         form.show();
         // Start-up measurement (bench/perf_startup.sh): leave as soon as the

@@ -4,6 +4,7 @@
 #include "core/SecretStore.h"
 #include "core/Shell.h"
 #include "core/TextUtils.h"
+#include "core/UpdateKey.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,6 +54,7 @@ const std::vector<TStoredField>& StoredFields() {
         {"ShowBtnOpenFolder", &TOptions::ShowBtnOpenFolder},
         {"ShowBtnThreadCnt", &TOptions::ShowBtnThreadCnt},
         {"ShowResultPanel", &TOptions::ShowResultPanel},
+        {"UpdateKey", &TOptions::UpdateKey},
     };
     return fields;
 }
@@ -132,6 +134,7 @@ TOptions::TOptions(const TOptionsPlaces& Places) {
     AudioFormat = QStringLiteral("%0:s\\%0:s - %1:s [битрейт].mp3");
     WinampExe = WinampExeFromCommand(Places.WinampCommand);
     UseIExplore = ReadPIFlag(Places.SettingsFile);
+    UpdateKey = QString::fromLatin1(kDefaultUpdateKey);
 }
 
 QString TOptions::SecretKey() const {

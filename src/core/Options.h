@@ -53,6 +53,9 @@ public:
     bool ShowBtnOpenFolder = false;
     bool ShowBtnThreadCnt = false;
     bool ShowResultPanel = false;
+    // The public key installers must be signed with (base64 Ed25519); empty
+    // means the built-in key.
+    QString UpdateKey;
 
     // Reads DataPath + "Options.xml" when it exists. Unknown root names are
     // accepted; missing texts become empty, bad numbers and booleans keep their

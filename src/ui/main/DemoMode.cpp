@@ -4,6 +4,7 @@
 #include "core/SecretStore.h"
 #include "standin/Demo.h"
 #include "standin/demo/DemoCatalogue.h"
+#include "standin/update/UpdateServer.h"
 #include "ui/main/WindowLayout.h"
 
 #include <QDir>
@@ -30,6 +31,8 @@ void TDemoMode::FillAccount() {
     options.VKLogin = account.Email;
     options.VKPass = account.Password;
     options.SaveAudioPass = false;
+    // The stand-in signs its installers with its own test key.
+    options.UpdateKey = standin::TestUpdateKey();
 }
 
 QString TDemoMode::DefaultDataPath() {

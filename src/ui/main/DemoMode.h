@@ -20,7 +20,8 @@ public:
     ~TDemoMode();
 
     // After the settings are loaded: the login window opens filled in with
-    // the demo account, so the user only presses "Войти".
+    // the demo account, so the user only presses "Войти"; installers are
+    // checked against the stand-in's test key.
     void FillAccount();
 
     static QString DefaultDataPath();

@@ -16,6 +16,7 @@
 #include "ui/media/FriendsForm.h"
 #include "ui/media/SSForm.h"
 #include "ui/options/OptionsForm.h"
+#include "ui/update/AboutForm.h"
 #include "vk/VKApi.h"
 
 #include <QApplication>
@@ -88,6 +89,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     FVClient = std::make_unique<TVKApi>();
     BindClient();
     RegisterWindows();
+    FAboutForm = new TAboutForm(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
@@ -204,6 +206,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::FormCloseQuery() {
     FClosed = true;
     Timer1->stop();
+    StopUpdateWork();
     FTrayAnimation->stop();
     QCoreApplication::processEvents();
     StopAllDownloads();

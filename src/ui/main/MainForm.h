@@ -32,6 +32,10 @@ class TVKAudio;
 class TVirtualButtonTree;
 class TAudioTreeModel;
 class TDownloadListFrame;
+class TAboutForm;
+class TNewVersionFrm;
+class TVersionCheck;
+struct TVersionInfo;
 
 // The search modes, the tag of SearchButton.
 enum TSearchMode : int {
@@ -93,6 +97,12 @@ public:
     void actQuestionExecute();
     void actHomepageExecute();
     void actAboutExecute();
+
+    // The version check of start-up (the program starts it once the window
+    // is built) and the window offering a newer version.
+    void StartVersionCheck();
+    void ShowNewVersion(const TVersionInfo& info);
+    TNewVersionFrm* NewVersionFrm() const { return FNewVersionFrm; }
 
     // Search dispatch.
     int SearchMode() const { return FSearchMode; }
@@ -167,6 +177,7 @@ private:
     void AnimateTray();
     void ApplyPendingColumns(QTreeView* list);
     QList<QTreeView*> LayoutLists() const;
+    void StopUpdateWork();
 
     std::unique_ptr<TVKApi> FVClient;
     int FSearchMode = smMusic;
@@ -222,6 +233,11 @@ private:
     QMenu* TrayPopup = nullptr;
     QTimer* Timer1 = nullptr;
     QTimer* FTrayAnimation = nullptr;
+
+    // About and updates.
+    TAboutForm* FAboutForm = nullptr;
+    TNewVersionFrm* FNewVersionFrm = nullptr;
+    QPointer<TVersionCheck> FVersionCheck;
 };
 
 } // namespace sonaris

@@ -14,6 +14,7 @@
 #include "ui/media/SSForm.h"
 #include "ui/options/OptionsForm.h"
 #include "ui/popup/PopupForm.h"
+#include "ui/update/AboutForm.h"
 #include "vk/VKApi.h"
 
 #include <QAction>
@@ -98,7 +99,6 @@ void TForm1::BuildMenus() {
     AddAction(help, "actHomepage", "Домашняя страница", [this] { actHomepageExecute(); });
     help->addSeparator();
     actAbout = AddAction(help, "actAbout", "О программе...", [this] { actAboutExecute(); });
-    actAbout->setEnabled(bool(RegisteredForm("FormAbout")));
 
     // The search modes: 0, 6, separator, 1 to 5, separator, 7.
     struct TModeEntry {
@@ -249,8 +249,7 @@ void TForm1::actHomepageExecute() {
 }
 
 void TForm1::actAboutExecute() {
-    QVariantMap data;
-    Dialogs().ShowModal("FormAbout", data);
+    FAboutForm->ShowForm();
 }
 
 void TForm1::CheckClipboardLink() {
