@@ -37,7 +37,6 @@ QString TInstallerDownload::Run() {
         if (FCancelled.load())
             throw EUpdateCancelled(kCancelled);
         VerifyInstallerFile(PartialPath(), key, signature);
-        QFile::remove(FPath);
         if (!QFile::rename(PartialPath(), FPath))
             throw EUpdateError(
                 QStringLiteral("Не удалось сохранить установщик %1").arg(QDir::toNativeSeparators(FPath)));
@@ -50,6 +49,8 @@ QString TInstallerDownload::Run() {
 
 void TInstallerDownload::Transfer() {
     QDir().mkpath(QFileInfo(FPath).absolutePath());
+    // Whatever had these names goes first, so a refused download leaves none of them.
+    QFile::remove(FPath);
     QFile::remove(PartialPath());
     QFile file(PartialPath());
     if (!file.open(QIODevice::WriteOnly))

@@ -50,7 +50,10 @@ std::shared_ptr<TUpdateState> StateOf(TStandIn& server) {
         auto state = std::make_shared<TUpdateState>();
         const TUpdateRelease release = DemoRelease(NewVersionSwitchOn() ? kDemoNewVersion : kRunningVersion);
         state->VersionFile = VersionFileOf(release);
-        state->Installers.insert(InstallerPath(release.Version), release.Installer);
+        QByteArray served = release.Installer;
+        if (qgetenv(kNewVersionSwitch) == "tampered")
+            served[served.size() / 2] = char(served[served.size() / 2] ^ 0x20);
+        state->Installers.insert(InstallerPath(release.Version), served);
         return state;
     }));
 }

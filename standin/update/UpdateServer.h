@@ -15,7 +15,8 @@ namespace sonaris::standin {
 inline const QString kVersionFilePath = QStringLiteral("/sonaris/version.txt");
 // With this environment variable set (to anything but "0"), the version file
 // of a fresh stand-in names kDemoNewVersion instead of the running version,
-// and its installer arrives slowly enough to watch.
+// and its installer arrives slowly enough to watch. Set to "tampered", the
+// installer served is not the one signed, to see it refused.
 inline constexpr const char* kNewVersionSwitch = "SONARIS_STANDIN_NEW_VERSION";
 inline const QString kDemoNewVersion = QStringLiteral("3.23");
 
