@@ -101,6 +101,12 @@ TEST_F(UpdateDownload, EveryUncheckableInstallerIsRefusedAndRemoved) {
         Server.ClearFaults();
         Server.ClearRequests();
         c.Arrange();
+        if (c.Fetched) // what an earlier attempt left goes too
+            for (const char* name : {"sonaris_3.23_amd64.deb", "sonaris_3.23_amd64.deb.part"}) {
+                QFile stale(Folder.filePath(name));
+                ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+                stale.write("stale");
+            }
         try {
             Run(c.Key);
             ADD_FAILURE() << "accepted";

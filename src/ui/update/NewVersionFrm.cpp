@@ -169,6 +169,8 @@ void TNewVersionFrm::closeEvent(QCloseEvent* event) {
 void TNewVersionFrm::StopDownload() {
     if (FThread) {
         FThread->Cancel();
+        // The connection is broken at once; what is left is removing the partial file.
+        FThread->wait(2000);
         FThread = nullptr;
     }
 }
