@@ -60,7 +60,11 @@ void TInstallerDownload::Transfer() {
         std::lock_guard lock(FLock);
         if (FCancelled.load())
             throw EUpdateCancelled(kCancelled);
-        FTransfer = std::make_unique<TTransfer>(CreateHttpClient(true));
+        try {
+            FTransfer = std::make_unique<TTransfer>(CreateHttpClient(true));
+        } catch (const ESonarisError& e) {
+            throw EUpdateError(e.Message());
+        }
     }
     QElapsedTimer clock;
     clock.start();

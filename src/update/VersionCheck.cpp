@@ -6,20 +6,27 @@
 
 namespace sonaris {
 
-TVersionCheck::TVersionCheck() : FClient(CreateHttpClient(true)) {}
+TVersionCheck::TVersionCheck() {
+    try {
+        FClient = CreateHttpClient(true);
+    } catch (const ESonarisError&) {
+        // A proxy setting the client cannot take: no check this time, as with any other failure.
+    }
+}
 
 TVersionCheck::~TVersionCheck() = default;
 
 void TVersionCheck::Cancel() {
     Terminate();
-    FClient->Close();
+    if (FClient)
+        FClient->Close();
 }
 
 void TVersionCheck::Execute() {
     // Start-up goes first.
     for (int waited = 0; waited < 500 && !Terminated(); waited += 50)
         msleep(50);
-    if (Terminated())
+    if (Terminated() || !FClient)
         return;
     TVersionInfo info;
     try {

@@ -194,5 +194,15 @@ TEST_F(UpdateDownload, VersionCheckReportsOnlyALaterVersion) {
     }
 }
 
+TEST_F(UpdateDownload, UnusableProxySettingEndsTheCheckQuietlyAndTheDownloadClearly) {
+    const TVersionInfo info = FetchVersionInfo(*CreateHttpClient(true));
+    SetProxyRuleSource([] { return TProxyRule{true, "proxy.invalid", "не число"}; });
+    EXPECT_EQ(CheckedVersions(), QStringList());
+    TInstallerDownload download(info, Folder.path(), standin::TestUpdateKey());
+    EXPECT_THROW(download.Run(), EUpdateError);
+    SetProxyRuleSource(nullptr);
+    EXPECT_EQ(FilesLeft(), QStringList());
+}
+
 } // namespace
 } // namespace sonaris::test
