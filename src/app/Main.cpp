@@ -3,12 +3,15 @@
 #include "core/Dialogs.h"
 #include "core/Errors.h"
 #include "core/Options.h"
+#include "core/ResourcePath.h"
 #include "core/SaveLeftovers.h"
 #include "core/SecretStore.h"
 #include "core/Shell.h"
 #include "core/UiBridge.h"
 #include "downloads/ListLoader.h"
 #include "net/HttpClient.h"
+#include "playback/AudioEngine.h"
+#include "playback/SignalSound.h"
 #include "ui/WidgetDialogs.h"
 #include "ui/bitrate/BitrateForm.h"
 #include "ui/main/DemoMode.h"
@@ -76,6 +79,11 @@ int main(int argc, char** argv) {
 
     RegisterOptionsForm();
     RegisterBitrateForm();
+    // The sound output for the whole run; the windows' streams and the signal
+    // sounds are freed before it.
+    TAudioEngine audio;
+    SetSignalPlayer(
+        CreateSampleSignalPlayer(audio, ResourcePath("Sound/trill.mp3"), ResourcePath("Sound/add.mp3")));
     int code = 0;
     {
         TForm1 form;
@@ -94,6 +102,7 @@ int main(int argc, char** argv) {
         code = app.exec();
         instance.OnActivate = nullptr;
     }
+    SetSignalPlayer(nullptr);
     try {
         AppOptions().SaveOptions();
     } catch (const ESonarisError& e) {

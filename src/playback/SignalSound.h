@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 
 namespace sonaris {
@@ -19,6 +20,15 @@ public:
     // volume runs from 0 (silent) to 1 (full).
     virtual void Play(int signal, double volume) = 0;
 };
+
+class TAudioEngine;
+
+// The signal player of the program: both sounds decoded (on a thread of their
+// own, so start-up does not wait) from their files and played on the engine,
+// each up to three times at once. A file that cannot be read leaves its signal
+// silent.
+std::unique_ptr<TSignalPlayer> CreateSampleSignalPlayer(TAudioEngine& engine, const QString& downloadedFile,
+                                                        const QString& linkAddedFile);
 
 TSignalPlayer& SignalPlayer();
 void SetSignalPlayer(std::unique_ptr<TSignalPlayer> player);

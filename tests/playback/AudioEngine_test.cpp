@@ -5,6 +5,7 @@
 #include "playback/AudioEngine.h"
 #include "playback/AudioSample.h"
 #include "playback/AudioStream.h"
+#include "playback/SignalSound.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -191,6 +192,54 @@ TEST_F(AudioEngineTest, SamplePlaysThreeTimesAtOnceAtMost) {
     WriteFile(Path("text.mp3"), "not a sound");
     EXPECT_FALSE(TAudioSample::Load(Path("text.mp3")));
     EXPECT_FALSE(TAudioSample::Load(Path("missing.mp3")));
+}
+
+} // namespace
+
+namespace {
+
+// Peaks of the sounds in a recorded output, a sound being what lies between
+// stretches of more than 0.2 s of silence.
+std::vector<int> SoundPeaks(const QByteArray& raw) {
+    std::vector<int> peaks;
+    const auto* samples = reinterpret_cast<const std::int16_t*>(raw.constData());
+    const qsizetype count = raw.size() / 2;
+    qsizetype quiet = count;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (samples[i] == 0) {
+            ++quiet;
+            continue;
+        }
+        if (quiet > kOutputRate * kOutputChannels / 5)
+            peaks.push_back(0);
+        quiet = 0;
+        peaks.back() = std::max(peaks.back(), std::abs(int(samples[i])));
+    }
+    return peaks;
+}
+
+TEST_F(AudioEngineTest, SignalSoundsPlayAtTheirVolume) {
+    const QString output = Path("signals.raw");
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", output.toLocal8Bit());
+    {
+        TAudioEngine engine;
+        const QString sounds = qEnvironmentVariable("SONARIS_SOURCE_DIR") + "/Sound/";
+        auto player = CreateSampleSignalPlayer(engine, sounds + "trill.mp3", Path("missing.mp3"));
+        QThread::msleep(300); // decoding the sounds
+        player->Play(sgDownloaded, 1.0);
+        player->Play(sgLinkAdded, 1.0); // no file: silent
+        QThread::msleep(1000);
+        player->Play(sgDownloaded, 0.5);
+        QThread::msleep(1000);
+    }
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::vector<int> peaks = SoundPeaks(file.readAll());
+    ASSERT_EQ(peaks.size(), 2u);
+    EXPECT_GT(peaks[0], 8000);
+    EXPECT_NEAR(double(peaks[1]) / peaks[0], 0.5, 0.01);
 }
 
 } // namespace
