@@ -18,6 +18,8 @@
 #include "ui/main/MainForm.h"
 #include "ui/main/SingleInstance.h"
 #include "ui/options/OptionsForm.h"
+#include "ui/player/Cadenzor.h"
+#include "ui/player/Mpris.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
         TForm1 form;
         form.StartVersionCheck();
         instance.OnActivate = [&form] { form.BringToFront(); };
+        new TMpris(*form.Player()); // media keys and the sound menu
         form.show();
         // Start-up measurement (bench/perf_startup.sh): leave as soon as the
         // first frame is out ("listed": and the queue is in the list),

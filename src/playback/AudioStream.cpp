@@ -68,4 +68,8 @@ void TAudioStream::SetComplete() {
     FCore->SetComplete();
 }
 
+void TAudioStream::SetExpectedSize(std::int64_t bytes) {
+    FCore->SetExpectedSize(bytes);
+}
+
 } // namespace sonaris

@@ -58,6 +58,8 @@ public:
 
     // The file will not grow any more: its end is the end of the track.
     void SetComplete();
+    // The size the file will have, once the download knows it.
+    void SetExpectedSize(std::int64_t bytes);
 
 private:
     explicit TAudioStream(std::shared_ptr<TStreamCore> core);

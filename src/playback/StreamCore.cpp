@@ -20,7 +20,7 @@ TStreamCore::~TStreamCore() {
 }
 
 bool TStreamCore::Open(const QString& path, std::int64_t expectedSize) {
-    FExpectedSize = expectedSize;
+    FExpectedSize.store(expectedSize);
     if (!FFile.Open(path))
         return false;
     FDecoder = MakeMp3Decoder();
@@ -31,7 +31,7 @@ bool TStreamCore::Open(const QString& path, std::int64_t expectedSize) {
             MPG123_OK ||
         mpg123_open_handle(mh, &FFile) != MPG123_OK)
         return false;
-    mpg123_set_filesize(mh, std::max(FExpectedSize, FFile.Arrived()));
+    mpg123_set_filesize(mh, std::max(FExpectedSize.load(), FFile.Arrived()));
     long rate = 0;
     int channels = 0;
     int encoding = 0;
@@ -98,7 +98,7 @@ void TStreamCore::Seek(std::int64_t frame, std::uint64_t generation) {
     if (!FFile.Complete()) {
         // Not there yet: go as near to the arrival point as the bytes allow.
         const std::int64_t arrived = FFile.CheckArrived();
-        const std::int64_t size = std::max(FExpectedSize, arrived);
+        const std::int64_t size = std::max(FExpectedSize.load(), arrived);
         const std::int64_t length = FLength.load() / kBytesPerFrame;
         if (size > 0) {
             const std::int64_t reachable = std::max<std::int64_t>(
@@ -146,7 +146,7 @@ void TStreamCore::Finish(bool failed, std::uint64_t generation) {
 }
 
 void TStreamCore::RefreshLength() {
-    const std::int64_t size = std::max(FExpectedSize, FFile.CheckArrived());
+    const std::int64_t size = std::max(FExpectedSize.load(), FFile.CheckArrived());
     if (size == FLengthFileSize)
         return;
     FLengthFileSize = size;

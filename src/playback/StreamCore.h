@@ -41,6 +41,7 @@ public:
     std::int64_t Position() const;
     void SetPosition(std::int64_t bytes);
     void SetComplete() { FFile.SetComplete(); }
+    void SetExpectedSize(std::int64_t size) { FExpectedSize.store(size); }
 
     void MixInto(std::int32_t* acc, int frames) override;
 
@@ -58,7 +59,7 @@ private:
     TGrowingFile FFile;
     TMpg123Handle FDecoder;
     std::thread FThread;
-    std::int64_t FExpectedSize = 0;
+    std::atomic<std::int64_t> FExpectedSize{0};
     std::int64_t FLengthFileSize = -1; // the size the length was estimated for (decoder thread)
 
     std::atomic<std::int64_t> FLength{0};

@@ -5,6 +5,8 @@
 #include "video/VideoFile.h"
 #include "vk/VKSession.h"
 
+#include <QThread>
+
 namespace sonaris {
 namespace {
 
@@ -96,6 +98,25 @@ void TVKApi::StopSearch() {
 
 bool TVKApi::SearchAudioPage(const QString& query, int page) {
     return FSession->SearchAudioPage(query, page);
+}
+
+void TVKApi::SearchAudioPageInBackground(const QString& query, int page, std::function<void()> done) {
+    QThread* worker = QThread::create([session = FSession, query, page, done = std::move(done)] {
+        QString error;
+        try {
+            session->SearchAudioPage(query, page);
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        session->OnUi([&](TVKApi& api) {
+            api.UpdateAudioResults();
+            if (!error.isEmpty() && api.OnStatusText)
+                api.OnStatusText(error);
+            done();
+        });
+    });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
 }
 
 QString TVKApi::PostSearch(const QStringList& form) {

@@ -93,6 +93,10 @@ public:
     // Any thread. A row with an unreadable duration raises ESonarisError after
     // the entries before it were added.
     bool SearchAudioPage(const QString& query, int page);
+    // SearchAudioPage on a thread of its own, then UpdateAudioResults and done
+    // on the user-interface thread (neither when the client is gone by then).
+    // A failed search shows its message in the status line.
+    void SearchAudioPageInBackground(const QString& query, int page, std::function<void()> done);
     // The search post with three attempts and the retry status texts; empty
     // text when all failed. Any thread.
     QString PostSearch(const QStringList& form);

@@ -16,6 +16,7 @@
 #include "ui/media/FriendsForm.h"
 #include "ui/media/SSForm.h"
 #include "ui/options/OptionsForm.h"
+#include "ui/player/Cadenzor.h"
 #include "ui/update/AboutForm.h"
 #include "vk/VKApi.h"
 
@@ -76,6 +77,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
     BuildMenus();
     BuildTray();
+    BuildPlayer();
 
     // The clipboard is watched for links a plugin can fetch.
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { CheckClipboardLink(); });
@@ -208,6 +210,12 @@ void TForm1::FormCloseQuery() {
     Timer1->stop();
     StopUpdateWork();
     FTrayAnimation->stop();
+    // The player goes before the downloads stop: its stream reads their files.
+    if (Cadenzor) {
+        Cadenzor->close();
+        delete Cadenzor;
+        Cadenzor = nullptr;
+    }
     QCoreApplication::processEvents();
     StopAllDownloads();
     WaitForActiveJobs(500);

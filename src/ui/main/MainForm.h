@@ -36,6 +36,7 @@ class TAboutForm;
 class TNewVersionFrm;
 class TVersionCheck;
 struct TVersionInfo;
+class TCadenzor;
 
 // The search modes, the tag of SearchButton.
 enum TSearchMode : int {
@@ -67,6 +68,7 @@ public:
 
     TVKApi* VClient() const { return FVClient.get(); }
     TDownloadListFrame* DownloadFrame() const { return FDownloadFrame; }
+    TCadenzor* Player() const { return Cadenzor; }
 
     // Later parts of the program plug in here: the searcher of a mode (modes
     // without one have their menu entry disabled), the resolver of pasted video
@@ -141,6 +143,9 @@ public:
     void AudioTreeButtonClick(const QModelIndex& node, int column);
     void SpeedButton8Click();
     void AdditionalTrackSearch();
+    // "Прослушать трек" and "Быстрое прослушивание трека".
+    void ListenToTrack();
+    void QuickListen();
 
     // The text of the status line.
     QString StatusText() const;
@@ -164,6 +169,7 @@ private:
     QWidget* BuildCataloguePage();
     void BuildDownloadArea();
     void BuildTray();
+    void BuildPlayer();
     void BindClient();
     void RegisterWindows();
     void FitToScreen();
@@ -225,6 +231,9 @@ private:
     TDownloadListFrame* FDownloadFrame = nullptr;
     QLabel* StatusLabel = nullptr;
     QProgressBar* pbSearch = nullptr;
+
+    // The player window, for the whole run.
+    TCadenzor* Cadenzor = nullptr;
 
     // Menus, tray, timers.
     QAction* actShowResultPanel = nullptr;

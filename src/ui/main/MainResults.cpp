@@ -95,9 +95,12 @@ QWidget* TForm1::BuildMusicPage() {
     pmAudioTree->setObjectName("pmAudioTree");
     connect(pmAudioTree->addAction("Дополнительный поиск трека"), &QAction::triggered, this,
             [this] { AdditionalTrackSearch(); });
-    // Listening and the music information come with the player and the information windows.
-    for (const char* caption :
-         {"Прослушать трек", "Быстрое прослушивание трека", "Похожие треки", "Текст трека"})
+    connect(pmAudioTree->addAction("Прослушать трек"), &QAction::triggered, this,
+            [this] { ListenToTrack(); });
+    connect(pmAudioTree->addAction("Быстрое прослушивание трека"), &QAction::triggered, this,
+            [this] { QuickListen(); });
+    // The music information comes with the information windows.
+    for (const char* caption : {"Похожие треки", "Текст трека"})
         pmAudioTree->addAction(caption)->setEnabled(false);
     connect(AudioTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (AudioTree->indexAt(pos).isValid())
