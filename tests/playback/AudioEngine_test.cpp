@@ -6,12 +6,14 @@
 #include "playback/AudioSample.h"
 #include "playback/AudioStream.h"
 #include "playback/SignalSound.h"
+#include "standin/storage/Mp3Frames.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace sonaris;
 using namespace sonaris::test;
@@ -240,6 +242,31 @@ TEST_F(AudioEngineTest, SignalSoundsPlayAtTheirVolume) {
     ASSERT_EQ(peaks.size(), 2u);
     EXPECT_GT(peaks[0], 8000);
     EXPECT_NEAR(double(peaks[1]) / peaks[0], 0.5, 0.01);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AudioEngineTest, DemoUploadsCarryAMelody) {
+    const std::int64_t size = 16000 * 6; // six seconds at 128 kbit/s
+    const standin::TMp3Frames frames(128, size);
+    QByteArray bytes(size, '\0');
+    frames.Read(0, bytes.data(), size);
+    WriteFile(Path("demo.mp3"), bytes);
+    const std::vector<std::int16_t> pcm = ReferenceDecode(Path("demo.mp3"));
+    ASSERT_NEAR(double(pcm.size()) / kOutputChannels / kOutputRate, 6.0, 0.2);
+    // Pitch by zero crossings of the left channel, a quarter second at a time.
+    std::set<int> pitches;
+    const std::size_t window = kOutputRate / 4 * kOutputChannels;
+    for (std::size_t start = 0; start + window <= pcm.size(); start += window) {
+        int crossings = 0;
+        for (std::size_t i = start + 2; i < start + window; i += 2)
+            crossings += (pcm[i - 2] < 0) != (pcm[i] < 0);
+        if (crossings > 100)
+            pitches.insert(crossings / 20); // about 40 Hz steps
+    }
+    EXPECT_GE(pitches.size(), 4u) << "several notes, not silence or one tone";
 }
 
 } // namespace
