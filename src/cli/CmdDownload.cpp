@@ -33,8 +33,7 @@ int Run(TCliContext& ctx) {
         tasks.push_back(TDLInfo::AddDownload(link, path, dsQueued));
     }
     const int code = RunQueue(tasks);
-    CloseQueue();
-    return code;
+    return CloseQueue() ? code : ecFailure;
 }
 
 [[maybe_unused]] const bool registered = RegisterCliCommand(

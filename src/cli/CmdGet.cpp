@@ -135,12 +135,11 @@ int Run(TCliContext& ctx) {
     OpenQueue();
     const auto task = QueueTrackDownload(track, true);
     if (!task) {
-        CloseQueue();
+        (void)CloseQueue();
         return ecFailure;
     }
     const int code = RunQueue({task});
-    CloseQueue();
-    return code;
+    return CloseQueue() ? code : ecFailure;
 }
 
 [[maybe_unused]] const bool registered = RegisterCliCommand(

@@ -32,8 +32,7 @@ int Start() {
         return ecOk;
     }
     const int code = RunQueue(queued);
-    CloseQueue();
-    return code;
+    return CloseQueue() ? code : ecFailure;
 }
 
 int ClearDone() {
@@ -43,7 +42,8 @@ int ClearDone() {
         if (queue.At(row)->State() == dsDone)
             rows.push_back(row);
     queue.Remove(rows);
-    CloseQueue();
+    if (!CloseQueue())
+        return ecFailure;
     CliPrint(QStringLiteral("Удалено закачанных: %1").arg(rows.size()));
     return ecOk;
 }

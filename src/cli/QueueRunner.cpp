@@ -104,11 +104,13 @@ void OpenQueue() {
     DownloadQueue().SetAutoSavePath(DownloadListPath());
 }
 
-void CloseQueue() {
+bool CloseQueue() {
     DownloadQueue().SetAutoSavePath(QString());
     QString error;
-    if (!SaveDownloadList(QString(), &error))
-        CliError(error);
+    if (SaveDownloadList(QString(), &error))
+        return true;
+    CliError(error);
+    return false;
 }
 
 QString StateName(TDLState state) {
@@ -190,7 +192,7 @@ int RunQueue(const std::vector<std::shared_ptr<TDLInfo>>& watched) {
         if (task->Listed() && task->State() == dsStopped)
             task->SetState(dsQueued);
     if (interrupted) {
-        CloseQueue();
+        (void)CloseQueue();
         CliError(QStringLiteral("Прервано: закачки приостановлены, очередь сохранена. "
                                 "Продолжить: sonaris-cli queue start"));
         return ecFailure;

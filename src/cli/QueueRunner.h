@@ -12,8 +12,9 @@ namespace sonaris::cli {
 // reported as the desktop program does) and saves it a few seconds after
 // every change.
 void OpenQueue();
-// Saves the queue now and stops the automatic saving.
-void CloseQueue();
+// Saves the queue now and stops the automatic saving; false (the reason
+// printed) when the list could not be saved.
+[[nodiscard]] bool CloseQueue();
 
 // A state as the list shows it in words.
 QString StateName(TDLState state);

@@ -1,5 +1,6 @@
 #include "core/Options.h"
 
+#include "core/AtomicSave.h"
 #include "core/Errors.h"
 #include "core/SecretStore.h"
 #include "core/Shell.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <pugixml.hpp>
@@ -208,13 +208,10 @@ void TOptions::SaveOptions() {
 
     const QString path = DataPath + kOptionsFile;
     QDir().mkpath(DataPath);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        file.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()) ||
-        !file.commit())
+    QString reason;
+    if (!SaveFileAtomically(path, QByteArray(data.data(), qsizetype(data.size())), &reason, true))
         throw ESonarisError(QStringLiteral("Не удалось записать настройки в \"%1\": %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+                                .arg(QDir::toNativeSeparators(path), reason));
 
     const QString key = SecretKey();
     if (key.isEmpty()) { // no account to file the password under

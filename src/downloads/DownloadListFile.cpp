@@ -1,12 +1,12 @@
 // "DLList.ls3": four lines per task (path, source address, size, done flag),
 // lines ending in CR LF, in the order of the list.
+#include "core/AtomicSave.h"
 #include "core/Dialogs.h"
 #include "core/Encoding.h"
 #include "core/Options.h"
 #include "downloads/DownloadQueue.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringView>
 #include <vector>
 
@@ -132,12 +132,11 @@ TListLoad LoadDownloadList(const QString& path) {
 
 bool SaveDownloadList(const QString& pathArg, QString* error) {
     const QString path = pathArg.isEmpty() ? DownloadListPath() : pathArg;
-    QSaveFile file(path);
-    const bool saved =
-        file.open(QIODevice::WriteOnly) && file.write(EncodeStoredText(ListText())) >= 0 && file.commit();
+    // Owner-only, as the settings: the addresses may carry access keys.
+    QString reason;
+    const bool saved = SaveFileAtomically(path, EncodeStoredText(ListText()), &reason, true);
     if (!saved && error)
-        *error =
-            QStringLiteral("Не удалось сохранить список закачек \"%1\": %2").arg(path, file.errorString());
+        *error = QStringLiteral("Не удалось сохранить список закачек \"%1\": %2").arg(path, reason);
     return saved;
 }
 

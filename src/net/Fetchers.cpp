@@ -1,25 +1,27 @@
+#include "core/AtomicSave.h"
+#include "core/WriteErrors.h"
 #include "net/BodyText.h"
 #include "net/HttpClient.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace sonaris {
 namespace {
 
 class TSaveFileSink final : public THttpBodySink {
 public:
-    explicit TSaveFileSink(QSaveFile& file) : FFile(file) {}
+    TSaveFileSink(TAtomicFile& file, const QString& path) : FFile(file), FPath(path) {}
     void Begin(const THttpResponse&) override {}
     void Write(const char* data, std::int64_t length) override {
-        if (FFile.write(data, length) != length)
-            throw EHttpError(QStringLiteral("Не удалось записать файл %1: %2")
-                                 .arg(QDir::toNativeSeparators(FFile.fileName()), FFile.errorString()));
+        if (!FFile.Write(data, qsizetype(length)))
+            throw EWriteError(FFile.SystemCode(), QStringLiteral("Не удалось записать файл %1: %2")
+                                                      .arg(QDir::toNativeSeparators(FPath), FFile.Reason()));
     }
 
 private:
-    QSaveFile& FFile;
+    TAtomicFile& FFile;
+    QString FPath;
 };
 
 } // namespace
@@ -46,15 +48,15 @@ bool FetchPageText(const QString& url, QString& text) {
 THttpResponse GetToFile(THttpClient& client, const QString& url, const QString& path) {
     // The body lands in a temporary file that only a complete answer replaces
     // the target with: a cache must never keep half a picture.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EHttpError(QStringLiteral("Не удалось создать файл %1: %2")
-                             .arg(QDir::toNativeSeparators(path), file.errorString()));
-    TSaveFileSink sink(file);
+    TAtomicFile file(path);
+    if (!file.Open())
+        throw EWriteError(file.SystemCode(), QStringLiteral("Не удалось создать файл %1: %2")
+                                                 .arg(QDir::toNativeSeparators(path), file.Reason()));
+    TSaveFileSink sink(file, path);
     THttpResponse answer = client.Perform(THttpClient::TMethod::Get, url, {}, {}, &sink);
-    if (!file.commit())
-        throw EHttpError(QStringLiteral("Не удалось записать файл %1: %2")
-                             .arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (!file.Commit())
+        throw EWriteError(file.SystemCode(), QStringLiteral("Не удалось записать файл %1: %2")
+                                                 .arg(QDir::toNativeSeparators(path), file.Reason()));
     return answer;
 }
 

@@ -1,9 +1,9 @@
 #include "ui/main/SearchHistory.h"
 
+#include "core/AtomicSave.h"
 #include "core/Encoding.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace sonaris {
 
@@ -23,12 +23,7 @@ bool SaveSearchHistory(const QString& path, const QStringList& entries) {
     QString text;
     for (const QString& e : entries)
         text += e + "\r\n";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!text.isEmpty())
-        file.write(EncodeStoredText(text));
-    return file.commit();
+    return SaveFileAtomically(path, text.isEmpty() ? QByteArray() : EncodeStoredText(text));
 }
 
 bool AddSearchHistory(QStringList& entries, const QString& query, int maxEntries) {
