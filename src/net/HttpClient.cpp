@@ -125,7 +125,20 @@ struct THttpClient::TRun {
     TClock::time_point LastActivity = TClock::now();
     char ErrorText[CURL_ERROR_SIZE] = {};
 
-    TRun(THttpClient& client, THttpBodySink* sink) : Client(client), Sink(sink) {}
+    // The handles of the client and the lists libcurl reads while it runs.
+    CURL* Easy;
+    CURLM* Multi;
+    TSlist Headers;
+    TSlist ConnectTo;
+
+    TRun(THttpClient& client, THttpBodySink* sink)
+        : Client(client), Sink(sink), Easy(static_cast<CURL*>(client.FEasy)),
+          Multi(static_cast<CURLM*>(client.FMulti.load())) {}
+
+    void SetUp(TMethod method, const QString& url, const QByteArray& postBody,
+               const THttpHeaders& extraHeaders);
+    CURLcode Execute();
+    THttpResponse Outcome(CURLcode result, const QString& url);
 
     void Touch() { LastActivity = TClock::now(); }
 
@@ -298,156 +311,155 @@ THttpResponse THttpClient::PostForm(const QString& url, const QStringList& lines
                    {{"Content-Type", "application/x-www-form-urlencoded"}});
 }
 
-THttpResponse THttpClient::Perform(TMethod method, const QString& url, const QByteArray& postBody,
-                                   const THttpHeaders& extraHeaders, THttpBodySink* sink) {
-    FLastStatus.store(-1);
-    if (FClosed.load())
-        throw EHttpError(QStringLiteral("Соединение закрыто"));
-
+// Hands libcurl the request: address, method, headers, proxy, connect-to
+// rules, cookies and the callbacks of this run.
+void THttpClient::TRun::SetUp(TMethod method, const QString& url, const QByteArray& postBody,
+                              const THttpHeaders& extraHeaders) {
     const TCurlApi& curl = Curl();
-    if (!FEasy) {
-        FEasy = curl.EasyInit();
-        FMulti.store(curl.MultiInit());
-    }
-    CURL* easy = static_cast<CURL*>(FEasy);
-    CURLM* multi = static_cast<CURLM*>(FMulti.load());
-    TRun run(*this, sink);
-    run.Limit = sink ? (FDecodeBodies ? kDefaultMaxDecodedFileSize : std::numeric_limits<std::int64_t>::max())
-                     : FMaxBodySize;
+    Limit =
+        Sink ? (Client.FDecodeBodies ? kDefaultMaxDecodedFileSize : std::numeric_limits<std::int64_t>::max())
+             : Client.FMaxBodySize;
 
     const QByteArray urlBytes = url.toUtf8();
-    curl.EasySetopt(easy, CURLOPT_URL, urlBytes.constData());
-    curl.EasySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl.EasySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl.EasySetopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl.EasySetopt(easy, CURLOPT_ERRORBUFFER, run.ErrorText);
+    curl.EasySetopt(Easy, CURLOPT_URL, urlBytes.constData());
+    curl.EasySetopt(Easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.EasySetopt(Easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.EasySetopt(Easy, CURLOPT_NOSIGNAL, 1L);
+    curl.EasySetopt(Easy, CURLOPT_ERRORBUFFER, ErrorText);
     // As the curl tool reads: fewer, larger chunks for long bodies.
-    curl.EasySetopt(easy, CURLOPT_BUFFERSIZE, 102400L);
+    curl.EasySetopt(Easy, CURLOPT_BUFFERSIZE, 102400L);
 
     switch (method) {
     case TMethod::Get:
-        curl.EasySetopt(easy, CURLOPT_HTTPGET, 1L);
+        curl.EasySetopt(Easy, CURLOPT_HTTPGET, 1L);
         break;
     case TMethod::Head:
-        curl.EasySetopt(easy, CURLOPT_NOBODY, 1L);
+        curl.EasySetopt(Easy, CURLOPT_NOBODY, 1L);
         break;
     case TMethod::Post:
         // A HEAD before on this handle would otherwise turn the post into one.
-        curl.EasySetopt(easy, CURLOPT_NOBODY, 0L);
-        curl.EasySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody.size()));
-        curl.EasySetopt(easy, CURLOPT_COPYPOSTFIELDS, postBody.constData());
+        curl.EasySetopt(Easy, CURLOPT_NOBODY, 0L);
+        curl.EasySetopt(Easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody.size()));
+        curl.EasySetopt(Easy, CURLOPT_COPYPOSTFIELDS, postBody.constData());
         break;
     }
     // Posts go out as HTTP/1.0, as the site has always seen them.
-    curl.EasySetopt(easy, CURLOPT_HTTP_VERSION,
+    curl.EasySetopt(Easy, CURLOPT_HTTP_VERSION,
                     method == TMethod::Post ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
 
-    TSlist headers;
-    headers.Add(QByteArray("Accept: ") + kHttpAccept);
-    headers.Add(QByteArray("Accept-Language: ") + kHttpAcceptLanguage);
-    if (FDecodeBodies) {
-        curl.EasySetopt(easy, CURLOPT_ACCEPT_ENCODING, kHttpAcceptEncoding);
-        curl.EasySetopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 1L);
+    Headers.Add(QByteArray("Accept: ") + kHttpAccept);
+    Headers.Add(QByteArray("Accept-Language: ") + kHttpAcceptLanguage);
+    if (Client.FDecodeBodies) {
+        curl.EasySetopt(Easy, CURLOPT_ACCEPT_ENCODING, kHttpAcceptEncoding);
+        curl.EasySetopt(Easy, CURLOPT_HTTP_CONTENT_DECODING, 1L);
     } else {
         // Announced all the same; the bytes then reach the caller as sent.
-        curl.EasySetopt(easy, CURLOPT_ACCEPT_ENCODING, nullptr);
-        curl.EasySetopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-        headers.Add(QByteArray("Accept-Encoding: ") + kHttpAcceptEncoding);
+        curl.EasySetopt(Easy, CURLOPT_ACCEPT_ENCODING, nullptr);
+        curl.EasySetopt(Easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+        Headers.Add(QByteArray("Accept-Encoding: ") + kHttpAcceptEncoding);
     }
-    headers.Add("Expect:");
-    for (const auto& h : FCustomHeaders)
-        headers.Add(h.first + ": " + h.second);
+    Headers.Add("Expect:");
+    for (const auto& h : Client.FCustomHeaders)
+        Headers.Add(h.first + ": " + h.second);
     for (const auto& h : extraHeaders)
-        headers.Add(h.first + ": " + h.second);
-    curl.EasySetopt(easy, CURLOPT_HTTPHEADER, headers.get());
-    curl.EasySetopt(easy, CURLOPT_USERAGENT, kHttpUserAgent);
-    const QByteArray referer = FReferer.toUtf8();
-    curl.EasySetopt(easy, CURLOPT_REFERER, referer.isEmpty() ? nullptr : referer.constData());
+        Headers.Add(h.first + ": " + h.second);
+    curl.EasySetopt(Easy, CURLOPT_HTTPHEADER, Headers.get());
+    curl.EasySetopt(Easy, CURLOPT_USERAGENT, kHttpUserAgent);
+    const QByteArray referer = Client.FReferer.toUtf8();
+    curl.EasySetopt(Easy, CURLOPT_REFERER, referer.isEmpty() ? nullptr : referer.constData());
 
-    curl.EasySetopt(easy, CURLOPT_FOLLOWLOCATION, FFollowRedirects ? 1L : 0L);
-    curl.EasySetopt(easy, CURLOPT_MAXREDIRS, long(kMaxRedirects));
-    curl.EasySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(FConnectTimeoutMs));
+    curl.EasySetopt(Easy, CURLOPT_FOLLOWLOCATION, Client.FFollowRedirects ? 1L : 0L);
+    curl.EasySetopt(Easy, CURLOPT_MAXREDIRS, long(kMaxRedirects));
+    curl.EasySetopt(Easy, CURLOPT_CONNECTTIMEOUT_MS, long(Client.FConnectTimeoutMs));
 
     // An empty proxy also keeps libcurl from taking one from the environment.
-    const QByteArray proxy = FProxyHost.toUtf8();
-    curl.EasySetopt(easy, CURLOPT_PROXY, proxy.constData());
-    curl.EasySetopt(easy, CURLOPT_NOPROXY, "");
-    curl.EasySetopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
-    curl.EasySetopt(easy, CURLOPT_PROXYPORT, long(FProxyPort));
-    curl.EasySetopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    const QByteArray proxy = Client.FProxyHost.toUtf8();
+    curl.EasySetopt(Easy, CURLOPT_PROXY, proxy.constData());
+    curl.EasySetopt(Easy, CURLOPT_NOPROXY, "");
+    curl.EasySetopt(Easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
+    curl.EasySetopt(Easy, CURLOPT_PROXYPORT, long(Client.FProxyPort));
+    curl.EasySetopt(Easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
 
-    TSlist connectTo;
     for (const QString& rule : ServiceHosts().ConnectTo())
-        connectTo.Add(rule.toUtf8());
-    curl.EasySetopt(easy, CURLOPT_CONNECT_TO, connectTo.get());
+        ConnectTo.Add(rule.toUtf8());
+    curl.EasySetopt(Easy, CURLOPT_CONNECT_TO, ConnectTo.get());
 
-    curl.EasySetopt(easy, CURLOPT_SHARE, FCookieJar->Share());
-    curl.EasySetopt(easy, CURLOPT_COOKIEFILE, "");
-    const QByteArray caFile = FCaFile.toLocal8Bit();
+    curl.EasySetopt(Easy, CURLOPT_SHARE, Client.FCookieJar->Share());
+    curl.EasySetopt(Easy, CURLOPT_COOKIEFILE, "");
+    const QByteArray caFile = Client.FCaFile.toLocal8Bit();
     if (!caFile.isEmpty())
-        curl.EasySetopt(easy, CURLOPT_CAINFO, caFile.constData());
+        curl.EasySetopt(Easy, CURLOPT_CAINFO, caFile.constData());
 
-    curl.EasySetopt(easy, CURLOPT_HEADERFUNCTION, &TRun::OnHeader);
-    curl.EasySetopt(easy, CURLOPT_HEADERDATA, &run);
-    curl.EasySetopt(easy, CURLOPT_WRITEFUNCTION, &TRun::OnBody);
-    curl.EasySetopt(easy, CURLOPT_WRITEDATA, &run);
-    curl.EasySetopt(easy, CURLOPT_PREREQFUNCTION, &TRun::OnConnected);
-    curl.EasySetopt(easy, CURLOPT_PREREQDATA, &run);
+    curl.EasySetopt(Easy, CURLOPT_HEADERFUNCTION, &TRun::OnHeader);
+    curl.EasySetopt(Easy, CURLOPT_HEADERDATA, this);
+    curl.EasySetopt(Easy, CURLOPT_WRITEFUNCTION, &TRun::OnBody);
+    curl.EasySetopt(Easy, CURLOPT_WRITEDATA, this);
+    curl.EasySetopt(Easy, CURLOPT_PREREQFUNCTION, &TRun::OnConnected);
+    curl.EasySetopt(Easy, CURLOPT_PREREQDATA, this);
+}
 
+// Runs the request to its end, to Close() or to the read time-out.
+CURLcode THttpClient::TRun::Execute() {
+    const TCurlApi& curl = Curl();
     // The multi loop lets Close() from another thread and the read time-out
     // end the request within a poll interval.
     CURLcode result = CURLE_OK;
     bool aborted = false;
-    curl.MultiAddHandle(multi, easy);
-    const auto readTimeout = std::chrono::milliseconds(FReadTimeoutMs);
+    curl.MultiAddHandle(Multi, Easy);
+    const auto readTimeout = std::chrono::milliseconds(Client.FReadTimeoutMs);
     for (;;) {
         int running = 0;
-        curl.MultiPerform(multi, &running);
+        curl.MultiPerform(Multi, &running);
         if (running == 0)
             break;
-        if (FClosed.load()) {
+        if (Client.FClosed.load()) {
             aborted = true;
             break;
         }
-        if (run.Connected && TClock::now() - run.LastActivity > readTimeout) {
-            run.ReadTimedOut = true;
+        if (Connected && TClock::now() - LastActivity > readTimeout) {
+            ReadTimedOut = true;
             aborted = true;
             break;
         }
-        curl.MultiPoll(multi, nullptr, 0, 50, nullptr);
+        curl.MultiPoll(Multi, nullptr, 0, 50, nullptr);
     }
     if (!aborted) {
         int left = 0;
-        while (CURLMsg* msg = curl.MultiInfoRead(multi, &left))
-            if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy)
+        while (CURLMsg* msg = curl.MultiInfoRead(Multi, &left))
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == Easy)
                 result = msg->data.result;
     }
-    curl.MultiRemoveHandle(multi, easy);
+    curl.MultiRemoveHandle(Multi, Easy);
     // The jar and the lists die with this call; keep no pointers into them.
-    curl.EasySetopt(easy, CURLOPT_SHARE, nullptr);
-    curl.EasySetopt(easy, CURLOPT_HTTPHEADER, nullptr);
-    curl.EasySetopt(easy, CURLOPT_CONNECT_TO, nullptr);
-    curl.EasySetopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+    curl.EasySetopt(Easy, CURLOPT_SHARE, nullptr);
+    curl.EasySetopt(Easy, CURLOPT_HTTPHEADER, nullptr);
+    curl.EasySetopt(Easy, CURLOPT_CONNECT_TO, nullptr);
+    curl.EasySetopt(Easy, CURLOPT_ERRORBUFFER, nullptr);
+    return result;
+}
 
-    if (FClosed.load())
+// The answer, or the error that describes how the request ended.
+THttpResponse THttpClient::TRun::Outcome(CURLcode result, const QString& url) {
+    const TCurlApi& curl = Curl();
+    if (Client.FClosed.load())
         throw EHttpError(QStringLiteral("Соединение закрыто"));
-    if (run.ReadTimedOut)
+    if (ReadTimedOut)
         throw EReadTimeout(QStringLiteral("Превышено время ожидания ответа сервера"));
-    if (run.Error)
-        std::rethrow_exception(run.Error);
-    if (run.TooLarge)
-        throw EHttpError(QStringLiteral("Ответ сервера больше допустимого (%1 байт)").arg(run.Limit));
+    if (Error)
+        std::rethrow_exception(Error);
+    if (TooLarge)
+        throw EHttpError(QStringLiteral("Ответ сервера больше допустимого (%1 байт)").arg(Limit));
 
     char* effective = nullptr;
-    if (curl.EasyGetinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
-        run.Response.EffectiveUrl = QString::fromUtf8(effective);
+    if (curl.EasyGetinfo(Easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+        Response.EffectiveUrl = QString::fromUtf8(effective);
 
-    const QString curlText = QString::fromUtf8(run.ErrorText[0] ? run.ErrorText : curl.EasyStrerror(result));
-    const bool protocolError = run.Response.Status > 0 && !IsSuccess(run.Response.Status) &&
-                               (run.FinalHeaders || result == CURLE_TOO_MANY_REDIRECTS);
+    const QString curlText = QString::fromUtf8(ErrorText[0] ? ErrorText : curl.EasyStrerror(result));
+    const bool protocolError = Response.Status > 0 && !IsSuccess(Response.Status) &&
+                               (FinalHeaders || result == CURLE_TOO_MANY_REDIRECTS);
     if (protocolError)
-        throw EHttpProtocolError(run.Response.Status, run.Response.ReasonText,
-                                 QString::fromUtf8(run.Response.Header("Location")), run.Response.StatusLine);
+        throw EHttpProtocolError(Response.Status, Response.ReasonText,
+                                 QString::fromUtf8(Response.Header("Location")), Response.StatusLine);
 
     long osError = 0;
     switch (result) {
@@ -460,7 +472,7 @@ THttpResponse THttpClient::Perform(TMethod method, const QString& url, const QBy
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
-        curl.EasyGetinfo(easy, CURLINFO_OS_ERRNO, &osError);
+        curl.EasyGetinfo(Easy, CURLINFO_OS_ERRNO, &osError);
         throw ESocketError(int(osError), SocketErrorText(result, int(osError), curlText));
     case CURLE_PARTIAL_FILE:
         throw EHttpError(QStringLiteral("Соединение закрыто до конца ответа"));
@@ -478,11 +490,25 @@ THttpResponse THttpClient::Perform(TMethod method, const QString& url, const QBy
     default:
         throw EHttpError(curlText);
     }
-    if (!IsSuccess(run.Response.Status))
-        throw EHttpProtocolError(run.Response.Status, run.Response.ReasonText,
-                                 QString::fromUtf8(run.Response.Header("Location")), run.Response.StatusLine);
-    run.BeginBody(); // an empty body still begins and ends
-    return std::move(run.Response);
+    if (!IsSuccess(Response.Status))
+        throw EHttpProtocolError(Response.Status, Response.ReasonText,
+                                 QString::fromUtf8(Response.Header("Location")), Response.StatusLine);
+    BeginBody(); // an empty body still begins and ends
+    return std::move(Response);
+}
+
+THttpResponse THttpClient::Perform(TMethod method, const QString& url, const QByteArray& postBody,
+                                   const THttpHeaders& extraHeaders, THttpBodySink* sink) {
+    FLastStatus.store(-1);
+    if (FClosed.load())
+        throw EHttpError(QStringLiteral("Соединение закрыто"));
+    if (!FEasy) {
+        FEasy = Curl().EasyInit();
+        FMulti.store(Curl().MultiInit());
+    }
+    TRun run(*this, sink);
+    run.SetUp(method, url, postBody, extraHeaders);
+    return run.Outcome(run.Execute(), url);
 }
 
 std::unique_ptr<THttpClient> CreateHttpClient(bool decode) {
