@@ -44,6 +44,9 @@ TFault FaultFromJson(const QJsonObject& o) {
     for (const auto& c : o.value(QStringLiteral("setCookies")).toArray())
         f.SetCookies << c.toString();
     f.RequireCookie = o.value(QStringLiteral("requireCookie")).toString();
+    f.ChangeBody = o.value(QStringLiteral("changeBody")).toInt();
+    f.IgnoreIfRange = o.value(QStringLiteral("ignoreIfRange")).toBool();
+    f.LieRange = o.value(QStringLiteral("lieRange")).toString();
     return f;
 }
 

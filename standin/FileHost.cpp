@@ -5,6 +5,9 @@
 namespace sonaris::standin {
 namespace {
 
+// Every file names a version (its ETag) and one fixed date.
+constexpr const char* kPublished = "Sat, 12 Dec 2026 10:00:00 GMT";
+
 struct TPublished {
     QByteArray Body;
     QByteArray ContentType;
@@ -21,7 +24,8 @@ std::shared_ptr<TFiles> FilesOf(TStandIn& server) {
 }
 
 // The generic file host: published files, and "/gen/N[/name]" for N bytes of
-// the deterministic content (seed from "?seed=K"). GET and HEAD, with ranges.
+// the deterministic content (seed from "?seed=K"). GET and HEAD, with ranges
+// and If-Range.
 void AnswerFile(TStandIn& server, const TRecordedRequest& request, TReply& reply) {
     if (request.Method != QLatin1String("GET") && request.Method != QLatin1String("HEAD")) {
         reply.Status = 405;
@@ -36,6 +40,8 @@ void AnswerFile(TStandIn& server, const TRecordedRequest& request, TReply& reply
             reply.Body = it->Body;
             reply.ContentType = it->ContentType;
             reply.AcceptRanges = true;
+            reply.SetHeader("ETag", "\"p" + QByteArray::number(qHash(it->Body), 16) + "\"");
+            reply.SetHeader("Last-Modified", kPublished);
             return;
         }
     }
@@ -46,6 +52,10 @@ void AnswerFile(TStandIn& server, const TRecordedRequest& request, TReply& reply
         reply.SetGenerated(size, request.Param(QStringLiteral("seed")).toUInt());
         reply.ContentType = "application/octet-stream";
         reply.AcceptRanges = true;
+        reply.SetHeader(
+            "ETag",
+            QStringLiteral("\"g%1-%2\"").arg(size).arg(request.Param(QStringLiteral("seed"))).toLatin1());
+        reply.SetHeader("Last-Modified", kPublished);
         return;
     }
     reply.Status = 404;

@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/ServiceHosts.h"
 #include "standin/Internal.h"
+#include "standin/ReplyWriter.h"
 
 #include <QUrl>
 #include <QUrlQuery>
@@ -32,48 +33,6 @@ QMap<QString, QString> ParseQuery(const QString& query) {
                    eq < 0 ? QString() : decode(pair.mid(eq + 1)));
     }
     return out;
-}
-
-// The effects of every fault that matched one request.
-struct TPlan {
-    int DelayMs = 0;
-    std::int64_t BytesPerSecond = 0;
-    int ChunkDelayMs = 0;
-    std::int64_t CutAfterBytes = -1;
-    int Status = 0;
-    bool IgnoreRange = false;
-    bool NoContentLength = false;
-    TBodyEncoding Encoding = TBodyEncoding::None;
-    QString RedirectTo;
-    int RedirectStatus = 302;
-    QStringList SetCookies;
-    QString RequireCookie;
-};
-
-// "bytes=a-b", "bytes=a-", "bytes=-n" against a body of `total` bytes.
-bool ParseRange(const QByteArray& header, std::int64_t total, std::int64_t& first, std::int64_t& last) {
-    QByteArray v = header.trimmed();
-    if (!v.startsWith("bytes=") || v.contains(','))
-        return false;
-    v = v.mid(6);
-    const qsizetype dash = v.indexOf('-');
-    if (dash < 0)
-        return false;
-    bool okA = false, okB = false;
-    const QByteArray a = v.left(dash).trimmed(), b = v.mid(dash + 1).trimmed();
-    if (a.isEmpty()) {
-        const qint64 n = b.toLongLong(&okB);
-        if (!okB || n <= 0)
-            return false;
-        first = qMax<std::int64_t>(0, total - n);
-        last = total - 1;
-    } else {
-        first = a.toLongLong(&okA);
-        last = b.isEmpty() ? total - 1 : qMin<std::int64_t>(b.toLongLong(&okB), total - 1);
-        if (!okA || (!b.isEmpty() && !okB))
-            return false;
-    }
-    return first <= last && first < total;
 }
 
 } // namespace
@@ -125,10 +84,12 @@ struct TStandIn::TImpl {
     std::mutex WaitLock;
     std::condition_variable WaitCv;
 
+    TFaultBook Faults;
+    TReplyWriter Writer{[this](std::chrono::milliseconds span) { return Pause(span); }, Stopping};
+
     mutable std::mutex Lock; // guards everything below
     mutable std::condition_variable RecordCv;
     std::vector<TRecordedRequest> Record;
-    std::vector<TFault> Faults;
     std::vector<TService> OwnServices;
     QMap<QString, std::shared_ptr<void>> States;
 
@@ -176,57 +137,6 @@ struct TStandIn::TImpl {
         return r;
     }
 
-    TPlan PlanFor(const TRecordedRequest& r) {
-        TPlan plan;
-        std::lock_guard lock(Lock);
-        bool first[14];
-        std::fill(std::begin(first), std::end(first), true);
-        // The first matching fault that sets an effect wins it.
-        auto take = [&](int slot, bool has) {
-            if (!has || !first[slot])
-                return false;
-            first[slot] = false;
-            return true;
-        };
-        for (auto it = Faults.begin(); it != Faults.end();) {
-            TFault& f = *it;
-            const bool hostOk = f.Host.isEmpty() || f.Host.compare(r.Host, Qt::CaseInsensitive) == 0;
-            if (!hostOk || !r.Path.startsWith(f.PathPrefix) || f.Times == 0) {
-                ++it;
-                continue;
-            }
-            if (take(0, f.DelayMs > 0))
-                plan.DelayMs = f.DelayMs;
-            if (take(1, f.BytesPerSecond > 0))
-                plan.BytesPerSecond = f.BytesPerSecond;
-            if (take(2, f.ChunkDelayMs > 0))
-                plan.ChunkDelayMs = f.ChunkDelayMs;
-            if (take(3, f.CutAfterBytes >= 0))
-                plan.CutAfterBytes = f.CutAfterBytes;
-            if (take(4, f.Status > 0))
-                plan.Status = f.Status;
-            if (take(5, f.IgnoreRange))
-                plan.IgnoreRange = true;
-            if (take(6, f.NoContentLength))
-                plan.NoContentLength = true;
-            if (take(7, f.Encoding != TBodyEncoding::None))
-                plan.Encoding = f.Encoding;
-            if (take(8, !f.RedirectTo.isEmpty())) {
-                plan.RedirectTo = f.RedirectTo;
-                plan.RedirectStatus = f.RedirectStatus;
-            }
-            plan.SetCookies += f.SetCookies;
-            if (take(9, !f.RequireCookie.isEmpty()))
-                plan.RequireCookie = f.RequireCookie;
-            if (f.Times > 0 && --f.Times == 0) {
-                it = Faults.erase(it);
-                continue;
-            }
-            ++it;
-        }
-        return plan;
-    }
-
     THandler FindHandler(const QString& host) const {
         std::lock_guard lock(Lock);
         for (const auto& s : OwnServices)
@@ -258,14 +168,14 @@ struct TStandIn::TImpl {
                 Record.push_back(record);
             }
             RecordCv.notify_all();
-            plan = PlanFor(record);
+            plan = Faults.PlanFor(record);
             if (plan.DelayMs > 0 && !Pause(std::chrono::milliseconds(plan.DelayMs))) {
                 res.status = 503;
                 return;
             }
             Answer(record, plan, reply);
         }
-        Write(record, plan, reply, res);
+        Writer.Write(record, plan, reply, res);
     }
 
     void Answer(const TRecordedRequest& record, const TPlan& plan, TReply& reply) {
@@ -287,115 +197,6 @@ struct TStandIn::TImpl {
         }
         for (const QString& c : plan.SetCookies)
             reply.Headers.append({"Set-Cookie", c.toUtf8()});
-    }
-
-    void Write(const TRecordedRequest& record, const TPlan& plan, TReply& reply, httplib::Response& res) {
-        // The server closes an HTTP/1.0 connection after its answer, and a body
-        // without a length ends with the connection: say so, or the client
-        // sends its next request on a connection about to close.
-        const bool http10 = record.Version == QLatin1String("HTTP/1.0") &&
-                            record.Header("Connection").compare("keep-alive", Qt::CaseInsensitive) != 0;
-        if (http10 || plan.NoContentLength)
-            reply.SetHeader("Connection", "close");
-        std::int64_t total = reply.Length();
-        std::int64_t first = 0, length = total;
-        const QByteArray range = record.Header("Range");
-        if (reply.AcceptRanges && reply.Status == 200) {
-            reply.SetHeader("Accept-Ranges", "bytes");
-            std::int64_t a = 0, b = 0;
-            if (!range.isEmpty() && !plan.IgnoreRange) {
-                if (ParseRange(range, total, a, b)) {
-                    reply.Status = 206;
-                    first = a;
-                    length = b - a + 1;
-                    reply.SetHeader("Content-Range",
-                                    QStringLiteral("bytes %1-%2/%3").arg(a).arg(b).arg(total).toLatin1());
-                } else {
-                    reply.Status = 416;
-                    reply.SetHeader("Content-Range", QStringLiteral("bytes */%1").arg(total).toLatin1());
-                    length = 0;
-                }
-            }
-        }
-        // The body as a function of (offset, out, n) over [0, length).
-        std::function<void(std::int64_t, char*, std::int64_t)> body;
-        if (plan.Encoding != TBodyEncoding::None && length > 0) {
-            QByteArray plain(qsizetype(length), Qt::Uninitialized);
-            Fill(reply, first, plain.data(), length);
-            auto packed = std::make_shared<QByteArray>(Compress(plain, plan.Encoding));
-            reply.SetHeader("Content-Encoding", plan.Encoding == TBodyEncoding::Gzip ? "gzip" : "deflate");
-            length = packed->size();
-            first = 0;
-            body = [packed](std::int64_t off, char* out, std::int64_t n) {
-                std::memcpy(out, packed->constData() + off, size_t(n));
-            };
-        } else {
-            auto shared = std::make_shared<TReply>(std::move(reply));
-            body = [shared, first](std::int64_t off, char* out, std::int64_t n) {
-                Fill(*shared, first + off, out, n);
-            };
-            reply.Status = shared->Status;
-            reply.Headers = shared->Headers;
-            reply.ContentType = shared->ContentType;
-        }
-
-        res.status = reply.Status;
-        for (const auto& h : reply.Headers)
-            res.headers.emplace(h.first.toStdString(), h.second.toStdString());
-        const std::string type = reply.ContentType.toStdString();
-        auto provider = [this, body, plan, length](size_t offset, httplib::DataSink& sink) {
-            return Provide(body, plan, length, std::int64_t(offset), sink);
-        };
-        if (plan.NoContentLength) {
-            res.set_content_provider(type, provider);
-        } else if (length > 0) {
-            res.set_content_provider(size_t(length), type,
-                                     [provider](size_t offset, size_t, httplib::DataSink& sink) {
-                                         return provider(offset, sink);
-                                     });
-        } else {
-            res.set_content(std::string(), type);
-        }
-    }
-
-    static void Fill(const TReply& reply, std::int64_t offset, char* out, std::int64_t n) {
-        if (reply.GeneratedLength >= 0 && reply.Generator)
-            reply.Generator(offset, out, n);
-        else
-            std::memcpy(out, reply.Body.constData() + offset, size_t(n));
-    }
-
-    bool Provide(const std::function<void(std::int64_t, char*, std::int64_t)>& body, const TPlan& plan,
-                 std::int64_t length, std::int64_t offset, httplib::DataSink& sink) {
-        if (offset >= length) {
-            // Without a length only the closed connection tells the body is over.
-            if (plan.NoContentLength)
-                return false;
-            sink.done();
-            return true;
-        }
-        if (Stopping.load())
-            return false;
-        const bool cut = plan.CutAfterBytes >= 0 && offset >= plan.CutAfterBytes;
-        if (cut)
-            return false; // the connection closes mid-body
-        std::int64_t n = qMin<std::int64_t>(16384, length - offset);
-        if (plan.CutAfterBytes >= 0)
-            n = qMin(n, plan.CutAfterBytes - offset);
-        if (plan.BytesPerSecond > 0)
-            n = qMin(n, qMax<std::int64_t>(1, plan.BytesPerSecond / 10));
-        std::string chunk(size_t(n), '\0');
-        body(offset, chunk.data(), n);
-        if (!sink.write(chunk.data(), chunk.size()))
-            return false;
-        if (offset + n >= length && !plan.NoContentLength)
-            return true;
-        int waitMs = plan.ChunkDelayMs;
-        if (plan.BytesPerSecond > 0)
-            waitMs += int(n * 1000 / plan.BytesPerSecond);
-        if (waitMs > 0 && !Pause(std::chrono::milliseconds(waitMs)))
-            return false;
-        return true;
     }
 };
 
@@ -467,13 +268,11 @@ QString TStandIn::ConnectToAll() const {
 }
 
 void TStandIn::AddFault(const TFault& fault) {
-    std::lock_guard lock(FImpl->Lock);
-    FImpl->Faults.push_back(fault);
+    FImpl->Faults.Add(fault);
 }
 
 void TStandIn::ClearFaults() {
-    std::lock_guard lock(FImpl->Lock);
-    FImpl->Faults.clear();
+    FImpl->Faults.Clear();
 }
 
 std::vector<TRecordedRequest> TStandIn::Requests() const {

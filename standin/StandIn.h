@@ -80,6 +80,14 @@ struct TFault {
     int RedirectStatus = 302;
     QStringList SetCookies; // add these Set-Cookie headers
     QString RequireCookie;  // "name" or "name=value"; without it the answer is 403
+    // The file changed: every body byte is XORed with this (1 to 255), and its
+    // ETag and Last-Modified name another version.
+    int ChangeBody = 0;
+    bool IgnoreIfRange = false; // answer a Range whatever its If-Range names
+    // A 206 whose Content-Range lies about the bytes it carries: "zero" (says
+    // they start at 0), "beyond" (far past the end), "garbage" (unreadable),
+    // "total" (another total length).
+    QString LieRange;
 };
 
 // A service: answers every request whose host it claims.
