@@ -98,6 +98,16 @@ void TDLInfo::SetStatusText(const QString& text) {
     FStatusText = text;
 }
 
+TDLAttempts TDLInfo::Attempts() const {
+    std::lock_guard lock(FLock);
+    return FAttempts;
+}
+
+void TDLInfo::SetAttempts(const TDLAttempts& attempts) {
+    std::lock_guard lock(FLock);
+    FAttempts = attempts;
+}
+
 void TDLInfo::SetSize(std::int64_t size) {
     if (FSize.exchange(size) != size && Listed())
         DownloadQueue().MarkChanged();

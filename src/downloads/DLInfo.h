@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -38,6 +40,17 @@ struct TDLTaskSlot {
     TDLItemProcess* Worker = nullptr;
 };
 
+// What the attempts on a task learn about its file during the run (never
+// saved): the version the server named (ETag or Last-Modified), the longest
+// the file has been, and the attempts in a row that made it no longer, with
+// the moment the scheduler may try again.
+struct TDLAttempts {
+    QByteArray Validator;
+    std::int64_t Longest = 0;
+    int Fruitless = 0;
+    std::chrono::steady_clock::time_point RetryAfter{};
+};
+
 // One download task: where a file comes from, where it goes, how far it got.
 // Owned by the download queue through std::shared_ptr; created, listed and
 // removed on the user-interface thread. A running worker writes State,
@@ -65,6 +78,8 @@ public:
     void SetSourceURL(const QString& url);
     QString StatusText() const;
     void SetStatusText(const QString& text);
+    TDLAttempts Attempts() const;
+    void SetAttempts(const TDLAttempts& attempts);
 
     TDLState State() const { return FState.load(); }
     std::int64_t Size() const { return FSize.load(); }
@@ -128,11 +143,12 @@ private:
     TDLInfo(const QString& sourceUrl, const QString& localPath);
     friend class TDownloadQueue;
 
-    mutable std::mutex FLock; // guards the texts below
+    mutable std::mutex FLock; // guards the texts and attempts below
     QString FLocalPath;
     QString FDownloadURL;
     QString FSourceURL;
     QString FStatusText;
+    TDLAttempts FAttempts;
 
     std::atomic<TDLState> FState{dsNone};
     std::atomic<std::int64_t> FSize{0};

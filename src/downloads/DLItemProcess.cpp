@@ -3,6 +3,7 @@
 #include "core/Options.h"
 #include "core/TextUtils.h"
 #include "core/UiBridge.h"
+#include "core/WriteErrors.h"
 #include "downloads/DownloadQueue.h"
 #include "downloads/SafePath.h"
 #include "downloads/Scheduler.h"
@@ -26,6 +27,11 @@ std::atomic<int> ConnectTimeoutMs{90000};
 std::atomic<int> ReadTimeoutMs{90000};
 
 constexpr std::chrono::milliseconds kTextInterval{100};
+
+// Attempts in a row that leave the file no longer than it has ever been wait
+// longer each time (0.5 s, 1 s, 2 s, 4 s); the fifth ends in an error.
+constexpr int kMaxFruitlessAttempts = 5;
+constexpr std::chrono::milliseconds kFirstBackOff{500};
 
 // The Windows code of a connection that timed out, and its counterpart here.
 constexpr int kWsaTimedOut = 10060;
@@ -146,6 +152,8 @@ void TDLItemProcess::Execute() {
         if (task.LocalPath().isEmpty())
             task.SetLocalPath(ConfinedPath(FDefaultPath, ConfinedName(FileNameFromUrl(url))));
         path = task.LocalPath();
+        FValidator = task.Attempts().Validator;
+        FKnownSize = task.Size();
     });
     if (!alive) {
         Detach();
@@ -230,12 +238,18 @@ void TDLItemProcess::PrepareFile(const QString& localPath) {
     FFile.setFileName(localPath);
     const bool resume = FFile.exists();
     const std::int64_t length = resume ? FFile.size() : 0;
-    // Read-write keeps the bytes already on disk; others may read the file meanwhile.
-    if (!FFile.open(QIODevice::ReadWrite))
-        throw EFileError(
-            QStringLiteral("Не удалось открыть файл %1: %2").arg(localPath, FFile.errorString()));
+    // Read-write keeps the bytes already on disk; others may read the file
+    // meanwhile. Unbuffered, so a full disk fails the very write that met it.
+    errno = 0;
+    if (!FFile.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        const int code = errno;
+        throw EFileError(QStringLiteral("Не удалось открыть файл %1: %2")
+                             .arg(localPath, code != 0 ? WriteFailureReason(code) : FFile.errorString()));
+    }
     if (resume) {
         Client->SetRange(QStringLiteral("bytes=%1-").arg(length - 1));
+        Client->SetIfRange(FValidator);
+        Client->SetKnownTotal(FKnownSize);
         ResumeOffset = length;
     }
 }
@@ -248,6 +262,9 @@ void TDLItemProcess::HandleWorkBegin(std::int64_t announced, std::int64_t rangeS
         LastTime = std::chrono::steady_clock::now();
         task.SetActiveStatus(QStringLiteral("Начинаем скачивание"));
         task.SetSize(announced > 0 ? announced + rangeStart : 0);
+        TDLAttempts attempts = task.Attempts();
+        attempts.Validator = Client->Validator();
+        task.SetAttempts(attempts);
         task.Repaint();
     });
 }
@@ -288,7 +305,7 @@ void TDLItemProcess::HandleWork(std::int64_t count) {
 bool TDLItemProcess::FailureText(const std::exception& error, int responseCode, QString& text) {
     const QString message = QString::fromUtf8(error.what());
     const QString codeText = QStringLiteral("Ошибка %1: %2").arg(responseCode).arg(message);
-    if (dynamic_cast<const EFileError*>(&error))
+    if (dynamic_cast<const EFileError*>(&error) || dynamic_cast<const EWriteError*>(&error))
         text = message;
     else if (dynamic_cast<const EReadTimeout*>(&error))
         text = QStringLiteral("Превышено время ожидания ответа. Попробуйте позже.");
@@ -308,9 +325,37 @@ bool TDLItemProcess::FailureText(const std::exception& error, int responseCode, 
 }
 
 void TDLItemProcess::HandleFailure(const std::exception& error) {
+    if (dynamic_cast<const EResumeMismatch*>(&error)) {
+        // What is on disk belongs to another version of the file: start over.
+        FFile.resize(0);
+        WithTask([&](TDLInfo& task) {
+            TDLAttempts attempts = task.Attempts();
+            attempts.Validator.clear();
+            attempts.Longest = 0;
+            task.SetAttempts(attempts);
+        });
+    }
     QString text;
     if (FailureText(error, Client->ResponseCode(), text))
         WithTask([&](TDLInfo& task) { task.SetStatus(dsError, text); });
+}
+
+bool TDLItemProcess::GaveUp(TDLInfo& task, std::int64_t length) {
+    TDLAttempts attempts = task.Attempts();
+    if (length > attempts.Longest) {
+        attempts.Longest = length;
+        attempts.Fruitless = 0;
+    } else if (task.State() != dsStopped) { // a pause the user asked for is no failed attempt
+        ++attempts.Fruitless;
+    }
+    const bool giveUp = attempts.Fruitless >= kMaxFruitlessAttempts;
+    attempts.RetryAfter = std::chrono::steady_clock::now();
+    if (attempts.Fruitless > 0 && !giveUp)
+        attempts.RetryAfter += kFirstBackOff * (1 << (attempts.Fruitless - 1));
+    if (giveUp)
+        attempts.Fruitless = 0; // the user's restart gets a fresh count
+    task.SetAttempts(attempts);
+    return giveUp;
 }
 
 void TDLItemProcess::FinishTransfer() {
@@ -327,7 +372,10 @@ void TDLItemProcess::FinishTransfer() {
     const std::int64_t length = file.exists() ? file.size() : 0;
     // Without an announced length only a transfer that ran to its end is complete.
     const bool shorter = task->Size() > 0 ? length < task->Size() : !FCompleted;
-    if (shorter) {
+    if (shorter && GaveUp(*task, length)) {
+        task->SetStatus(
+            dsError, QStringLiteral("Сервер обрывает передачу, не присылая новых данных. Попробуйте позже."));
+    } else if (shorter) {
         task->SetStatusText(QStringLiteral("[%1%] Пауза").arg(task->Percent()));
     } else {
         task->SetPercent(100);

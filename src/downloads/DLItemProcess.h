@@ -61,6 +61,9 @@ private:
     void HandleWork(std::int64_t count);
     void HandleFailure(const std::exception& error);
     void FinishTransfer();
+    // Notes an attempt that left the file `length` bytes long and sets when
+    // the next may start; true when too many in a row brought nothing.
+    static bool GaveUp(TDLInfo& task, std::int64_t length);
     // The end of the attempt: the task forgets this worker, the job count drops.
     void Detach();
 
@@ -68,6 +71,8 @@ private:
     std::unique_ptr<TTransfer> Client;
     QFile FFile;
     QString FRangeHeader;
+    QByteArray FValidator;       // of the file on disk, from an earlier answer
+    std::int64_t FKnownSize = 0; // the task's Size when the attempt began
     std::chrono::steady_clock::time_point LastTime;
     std::chrono::steady_clock::time_point FLastText;
     std::int64_t LastCount = 0;

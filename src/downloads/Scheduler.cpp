@@ -36,7 +36,9 @@ void RunScheduler() {
             }
             break;
         case dsQueued:
-            if (!task->HasWorker() && !task->PluginRefuses())
+            // A task whose last attempts brought nothing waits its turn.
+            if (!task->HasWorker() && task->Attempts().RetryAfter <= std::chrono::steady_clock::now() &&
+                !task->PluginRefuses())
                 StartDownloadWorker(task);
             break;
         default:

@@ -66,6 +66,78 @@ TEST_F(Transfer, AnswerIgnoringTheRangeOverwritesFromTheStart) {
     EXPECT_EQ(file.data(), FileBytes(0, 5000));
 }
 
+TEST(ContentRange, ReadOnlySatisfiedByteRanges) {
+    const struct {
+        const char* Value;
+        bool Ok;
+        std::int64_t First, Last, Total;
+    } cases[] = {
+        {"bytes 999-4999/5000", true, 999, 4999, 5000},
+        {"BYTES 0-0/1", true, 0, 0, 1},
+        {"bytes 10-19/*", true, 10, 19, -1},
+        {" bytes 5-9/10 ", true, 5, 9, 10},
+        {"bytes */5000", false, 0, 0, 0},
+        {"bytes 20-10/50", false, 0, 0, 0},
+        {"bytes 0-5000/5000", false, 0, 0, 0},
+        {"bytes x7-y/z", false, 0, 0, 0},
+        {"items 0-1/2", false, 0, 0, 0},
+        {"", false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        TContentRange range;
+        EXPECT_EQ(ParseContentRange(c.Value, range), c.Ok) << c.Value;
+        if (c.Ok) {
+            EXPECT_EQ(range.First, c.First) << c.Value;
+            EXPECT_EQ(range.Last, c.Last) << c.Value;
+            EXPECT_EQ(range.Total, c.Total) << c.Value;
+        }
+    }
+}
+
+// Nothing of a 206 that does not fit reaches the stream.
+TEST_F(Transfer, MismatchedRangesAreRefusedUnwritten) {
+    const struct {
+        const char* Lie;
+        int Change;
+        std::int64_t KnownTotal;
+    } cases[] = {{"zero", 0, 0}, {"beyond", 0, 0}, {"garbage", 0, 0}, {"total", 0, 5000}, {"", 9, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Lie);
+        QBuffer file;
+        file.open(QIODevice::ReadWrite);
+        file.write(FileBytes(0, 1000));
+        TFault fault;
+        fault.LieRange = c.Lie;
+        fault.ChangeBody = c.Change;
+        fault.IgnoreIfRange = true;
+        fault.Times = 1;
+        AddFault(fault);
+        auto t = Make();
+        t->SetRange("bytes=999-");
+        t->SetIfRange("\"g5000-\"");
+        t->SetKnownTotal(c.KnownTotal);
+        Counts.clear();
+        EXPECT_THROW(t->Get(FileUrl("/gen/5000"), file), EResumeMismatch);
+        EXPECT_EQ(t->ResponseCode(), 206);
+        EXPECT_TRUE(Counts.empty());
+        EXPECT_EQ(file.data(), FileBytes(0, 1000));
+    }
+    EXPECT_EQ(LastRequest().Header("If-Range"), "\"g5000-\"");
+}
+
+TEST_F(Transfer, IfRangeOfAnOlderVersionBringsTheWholeFile) {
+    QBuffer file;
+    file.open(QIODevice::ReadWrite);
+    file.write(QByteArray(8000, 'x'));
+    auto t = Make();
+    t->SetRange("bytes=999-");
+    t->SetIfRange("\"an older version\"");
+    t->Get(FileUrl("/gen/5000"), file);
+    EXPECT_EQ(t->ResponseCode(), 200);
+    EXPECT_EQ(t->Validator(), "\"g5000-\"");
+    EXPECT_EQ(file.data(), FileBytes(0, 5000)) << "the whole answer replaces the old bytes and their tail";
+}
+
 TEST_F(Transfer, RedirectBeforeARangedAnswerDoesNotTouchTheFile) {
     QBuffer file;
     file.open(QIODevice::ReadWrite);
