@@ -1,5 +1,6 @@
 // File names, file facts, list formats and the desktop helpers.
 #include "core/Errors.h"
+#include "core/NameCutting.h"
 #include "core/Shell.h"
 #include "core/TextUtils.h"
 
@@ -62,12 +63,7 @@ QString MakeUniqueFileName(const QString& Path) {
     while (QFileInfo::exists(result)) {
         const QString number = QString::number(++k);
         // A name at the file system's limit gives up its last characters to the number.
-        QString stem = base.left(a);
-        while (!stem.isEmpty() && (stem + number + ext).toUtf8().size() > kNameLimitBytes) {
-            stem.chop(1);
-            if (!stem.isEmpty() && stem.back().isHighSurrogate())
-                stem.chop(1);
-        }
+        const QString stem = CutToUtf8Bytes(base.left(a), kNameLimitBytes - (number + ext).toUtf8().size());
         result = dir + stem + number + ext;
     }
     return result;

@@ -1,5 +1,7 @@
 #include "downloads/SafePath.h"
 
+#include "core/NameCutting.h"
+
 #include <QDir>
 #include <QStringList>
 
@@ -11,17 +13,6 @@ constexpr qsizetype kNameLimitBytes = 255;
 
 qsizetype Utf8Length(QStringView text) {
     return text.toUtf8().size();
-}
-
-// Cuts text to at most `bytes` of UTF-8 without splitting a character.
-QString CutToBytes(const QString& text, qsizetype bytes) {
-    QString result = text;
-    while (!result.isEmpty() && Utf8Length(result) > bytes) {
-        result.chop(1);
-        if (!result.isEmpty() && result.back().isHighSurrogate())
-            result.chop(1);
-    }
-    return result;
 }
 
 // A control character makes a name that cannot be typed or shown (NUL even
@@ -49,7 +40,7 @@ QString FitComponent(const QString& raw) {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString ext = dot > 0 && name.size() - dot <= 16 ? name.mid(dot) : QString();
     const QString stem = name.left(name.size() - ext.size());
-    return CutToBytes(stem, kNameLimitBytes - Utf8Length(ext)) + ext;
+    return CutToUtf8Bytes(stem, kNameLimitBytes - Utf8Length(ext)) + ext;
 }
 
 } // namespace
