@@ -50,14 +50,18 @@ void TVKApiThread::SearchLoop() {
 }
 
 void TVKApiThread::ListLoop() {
-    for (;;) {
+    // A list ends at a page that brings nothing new (a server repeating its
+    // pages would otherwise be paged forever), and at the latest after this
+    // many pages of 100 entries; the stop button ends a long one earlier.
+    constexpr int kMaxListPages = 1000;
+    QSet<QString> seen;
+    for (int page = 0; page < kMaxListPages; ++page) {
         const QString address = FQuery + QStringLiteral("&offset=") +
                                 QString::number(qint64(FSession->PagesFetched.load()) * 100);
-        if (!FSession->ListUserAudioPage(address)) {
+        if (!FSession->ListUserAudioPage(address, &seen)) {
             return;
         }
         FSession->OnUi([](TVKApi& api) { api.UpdateAudioResults(); });
-        // A list has no page limit, so the stop button is what ends a long one early.
         if (!FContinuePaging || Terminated()) {
             return;
         }

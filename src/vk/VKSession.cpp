@@ -96,7 +96,7 @@ bool TVKSession::SearchAudioPage(const QString& query, int page) {
     return !parsed.Entries.empty();
 }
 
-bool TVKSession::ListUserAudioPage(const QString& address) {
+bool TVKSession::ListUserAudioPage(const QString& address, QSet<QString>* seen) {
     const QString url = CompleteListAddress(address);
     THttpResponse answer;
     QString text;
@@ -104,7 +104,14 @@ bool TVKSession::ListUserAudioPage(const QString& address) {
         PagesFetched.fetch_add(1);
         text = RemoveLineBreaks(DecodeByByteOrderMark(answer.Body));
     }
-    const TVKListPage page = ParseAudioListPage(text, ListAddressOffset(url));
+    TVKListPage page = ParseAudioListPage(text, ListAddressOffset(url));
+    if (seen) {
+        std::erase_if(page.Entries, [seen](const TVKAudioEntry& entry) {
+            const qsizetype before = seen->size();
+            seen->insert(entry.URL);
+            return seen->size() == before;
+        });
+    }
     AddEntries(page.Entries);
     return !page.Entries.empty();
 }

@@ -3,6 +3,7 @@
 #include "net/HttpClient.h"
 #include "vk/VKTypes.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -54,7 +55,9 @@ struct TVKSession {
     // Worker-side halves of the client's operations (any thread).
     QString PostSearch(const QStringList& form);
     bool SearchAudioPage(const QString& query, int page);
-    bool ListUserAudioPage(const QString& address);
+    // With `seen`, entries whose address is in it are left out and the others
+    // added to it, so a list that repeats its pages ends.
+    bool ListUserAudioPage(const QString& address, QSet<QString>* seen = nullptr);
 
 private:
     // Hands the page's entries to the tracks on the user-interface thread.

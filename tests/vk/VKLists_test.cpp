@@ -4,10 +4,12 @@
 #include "core/ServiceHosts.h"
 #include "core/TextUtils.h"
 #include "standin/demo/DemoCatalogue.h"
+#include "standin/vk/VkPages.h"
 #include "support/TestSeams.h"
 #include "video/VideoFile.h"
 
 #include <algorithm>
+#include <atomic>
 
 using namespace sonaris;
 using namespace sonaris::test;
@@ -48,6 +50,40 @@ TEST_F(VKClientTest, AudioListIsReadPageByPageUntilTheSiteRepeatsItsLastPage) {
                                    .arg(pages * 100));
     EXPECT_EQ(BeforeSearch, 1);
     EXPECT_EQ(AfterSearch, 1);
+}
+
+// A site whose list pages never end: every offset is answered as asked.
+// Repeated entries end the list at once; new ones at a generous cap.
+TEST_F(VKClientTest, AudioListWithEndlessPagesStops) {
+    const TDemoCatalogue& demo = TDemoCatalogue::Instance();
+    const auto uploads = demo.UserAudio(demo.Account().UserId);
+    ASSERT_GE(uploads.size(), 100u);
+    LogIn();
+    std::atomic<bool> repeats{true};
+    Server.AddService(QStringLiteral("endless list"), standin::HostOf(hkVKSite),
+                      [&uploads, &repeats](standin::TStandIn&, const standin::TRecordedRequest& request,
+                                           standin::TReply& reply) {
+                          const int offset = request.Param(QStringLiteral("offset")).toInt();
+                          // New pages hold one entry each, with an address never seen before.
+                          std::vector<const standin::TDemoUpload*> rows(uploads.begin(),
+                                                                        uploads.begin() + 100);
+                          if (!repeats)
+                              rows = {uploads[size_t(offset / 100) % uploads.size()]};
+                          QString page = standin::AudioListPage(offset, rows);
+                          if (!repeats)
+                              page.replace(QStringLiteral(".mp3"), QStringLiteral("-%1.mp3").arg(offset));
+                          standin::SetPageText(reply, page);
+                      });
+    for (const bool repeating : {true, false}) {
+        SCOPED_TRACE(repeating);
+        repeats = repeating;
+        Server.ClearRequests();
+        const int before = FileCount();
+        RunSearch(TVKApi::OwnAudioAddress());
+        const qsizetype fetched = Targets(SiteRequests(), "/audio.php").size();
+        EXPECT_EQ(fetched, repeating ? 2 : 1000);
+        EXPECT_EQ(FileCount() - before, repeating ? 100 : 1000);
+    }
 }
 
 TEST_F(VKClientTest, PastedListAddressGetsItsPageSwitch) {
