@@ -33,7 +33,8 @@ TAtomicFile::TAtomicFile(const QString& path, bool ownerOnly) : FOwnerOnly(owner
 TAtomicFile::~TAtomicFile() {
     if (FDescriptor >= 0) {
         ::close(FDescriptor);
-        ::unlink(FTemporary.constData());
+        if (!FTemporary.isEmpty())
+            ::unlink(FTemporary.constData());
     }
 }
 
@@ -42,7 +43,8 @@ bool TAtomicFile::Fail(int systemCode) {
     FReason = WriteFailureReason(systemCode);
     if (FDescriptor >= 0) {
         ::close(FDescriptor);
-        ::unlink(FTemporary.constData());
+        if (!FTemporary.isEmpty())
+            ::unlink(FTemporary.constData());
         FDescriptor = -1;
     }
     return false;
@@ -52,6 +54,10 @@ bool TAtomicFile::Open() {
     struct stat old {};
     const bool existed = ::stat(FTarget.constData(), &old) == 0;
     const mode_t mode = FOwnerOnly ? (S_IRUSR | S_IWUSR) : 0666;
+    // Unnamed until it is complete, where the file system allows: a save cut
+    // off by a kill then leaves nothing behind.
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(FTarget)).absolutePath());
+    FDescriptor = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     for (int tries = 0; FDescriptor < 0 && tries < 100; ++tries) {
         FTemporary = FTarget + TemporarySuffix();
         FDescriptor = ::open(FTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -63,6 +69,21 @@ bool TAtomicFile::Open() {
     if (existed && (!FOwnerOnly || (old.st_mode & 07777 & ~mode) == 0))
         ::fchmod(FDescriptor, old.st_mode & 07777);
     return true;
+}
+
+// Gives an unnamed temporary its name beside the target.
+bool TAtomicFile::Name() {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(FDescriptor);
+    for (int tries = 0; tries < 100; ++tries) {
+        const QByteArray name = FTarget + TemporarySuffix();
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            FTemporary = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            return Fail(errno);
+    }
+    return Fail(EEXIST);
 }
 
 bool TAtomicFile::Write(const char* data, qsizetype length) {
@@ -85,20 +106,14 @@ bool TAtomicFile::Commit() {
         return false;
     if (::fsync(FDescriptor) != 0)
         return Fail(errno);
+    if (FTemporary.isEmpty() && !Name())
+        return false;
     const int descriptor = FDescriptor;
     FDescriptor = -1;
     if (::close(descriptor) != 0 || ::rename(FTemporary.constData(), FTarget.constData()) != 0) {
         const int code = errno;
         ::unlink(FTemporary.constData());
         return Fail(code);
-    }
-    // The new name itself reaches the disk with the folder's entry.
-    const int folder =
-        ::open(QFile::encodeName(QFileInfo(QFile::decodeName(FTarget)).absolutePath()).constData(),
-               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
     }
     return true;
 }

@@ -6,7 +6,8 @@
 namespace sonaris {
 
 // A file replaced as a whole or not at all: the bytes go to a temporary
-// "<name>.XXXXXX" beside it, every write, the flush to disk and the close are
+// file beside it (unnamed where the file system allows, "<name>.XXXXXX" just
+// before the rename), every write, the flush to disk and the close are
 // checked, and only Commit renames the temporary over the file. Any failure,
 // or an object destroyed before Commit, removes the temporary and leaves the
 // old file as it was; Reason() then tells why (WriteFailureReason).
@@ -28,6 +29,7 @@ public:
 
 private:
     bool Fail(int systemCode);
+    bool Name();
 
     QByteArray FTarget;
     QByteArray FTemporary;
