@@ -3,10 +3,15 @@
 // written; and checks what a killed writer left behind.
 //
 //   sonaris-crash-writer write DIR FROM   versions FROM, FROM+1, ... until killed
+//   sonaris-crash-writer write-full DIR FROM
+//                                         the same on a small disk of its own that
+//                                         it fills for two rounds in four; prints
+//                                         "refused" for every save refused
 //   sonaris-crash-writer check DIR        exit 0 when every file is one whole
 //                                         version, no older than at the last check
 #include "StateVersions.h"
 #include "support/InstallSeams.h"
+#include "support/SmallDisk.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,13 +23,19 @@ using namespace sonaris::test;
 
 namespace {
 
-int Write(int from) {
+int Write(const QString& dir, int from, bool fullDisk) {
     std::fputs("writing\n", stdout);
     std::fflush(stdout);
     for (int n = from;; ++n) {
-        WriteListVersion(n);
-        WriteOptionsVersion(n);
-        WriteHistoryVersion(n);
+        if (fullDisk && n % 4 == 0)
+            FillDisk(dir);
+        else if (fullDisk && n % 4 == 2)
+            FreeDisk(dir);
+        for (bool saved : {WriteListVersion(n), WriteOptionsVersion(n), WriteHistoryVersion(n)})
+            if (!saved) {
+                std::fputs("refused\n", stdout);
+                std::fflush(stdout);
+            }
     }
 }
 
@@ -68,10 +79,10 @@ int main(int argc, char** argv) {
         UseDataFolder(args[2]);
         return Check(QDir(args[2]).absolutePath());
     }
-    if (args.size() >= 4 && args[1] == QLatin1String("write")) {
+    if (args.size() >= 4 && (args[1] == QLatin1String("write") || args[1] == QLatin1String("write-full"))) {
         UseDataFolder(args[2]);
-        return Write(std::max(1, args[3].toInt()));
+        return Write(args[2], std::max(1, args[3].toInt()), args[1] == QLatin1String("write-full"));
     }
-    std::fputs("usage: sonaris-crash-writer write DIR FROM | check DIR\n", stderr);
+    std::fputs("usage: sonaris-crash-writer write|write-full DIR FROM | check DIR\n", stderr);
     return 2;
 }

@@ -1,7 +1,9 @@
 // Fault soak: many downloads through the stand-in while it cuts connections,
-// stalls past the read time-out, answers 500, ignores Range and limits the
-// bandwidth. The queue runs as in the program (the 250 ms scheduler resumes
-// paused tasks) and failed rows are started again as the retry button does.
+// stalls past the read time-out, answers 500, ignores Range, limits the
+// bandwidth, changes the file between attempts and lies in Content-Range. The
+// queue runs as in the program (the 250 ms scheduler resumes paused tasks and
+// waits longer before tasks whose attempts brought nothing) and failed rows are
+// started again as the retry button does.
 // Every finished file must equal its source and no task may leave the queue.
 //
 // SONARIS_SOAK_DOWNLOADS (default 40) and SONARIS_SOAK_SEED choose the run;
@@ -56,6 +58,23 @@ protected:
             names << name;
         };
         bool interrupts = false;
+        // The first answer comes from another version of the file and is cut
+        // short; every later one is the file as it is now. Added first, so its
+        // cut is the one that holds for that answer.
+        if (size >= 2 && chance(15)) {
+            TFault changed;
+            changed.ChangeBody = 1 + random.bounded(255);
+            changed.CutAfterBytes = random.bounded(size);
+            changed.Times = 1;
+            add(QStringLiteral("changed"), changed);
+            interrupts = true;
+        }
+        if (chance(15)) {
+            static const char* const lies[] = {"zero", "beyond", "garbage", "total"};
+            TFault lie;
+            lie.LieRange = lies[random.bounded(4)];
+            add(QStringLiteral("range lie"), lie);
+        }
         if (chance(40)) {
             TFault cut;
             cut.CutAfterBytes = random.bounded(size + 1);

@@ -1,5 +1,6 @@
 #include "StateVersions.h"
 
+#include "core/Errors.h"
 #include "core/Options.h"
 #include "downloads/DownloadQueue.h"
 #include "support/TestSeams.h"
@@ -71,7 +72,7 @@ void UseDataFolder(const QString& dataDir) {
     InitAppOptions(Places());
 }
 
-void WriteListVersion(int n) {
+bool WriteListVersion(int n) {
     TDownloadQueue& queue = DownloadQueue();
     queue.Clear();
     for (const TRecord& r : ListRecords(n)) {
@@ -80,17 +81,22 @@ void WriteListVersion(int n) {
         task->SetState(r.Done ? dsDone : dsQueued);
         queue.Append(task);
     }
-    SaveDownloadList(DataDir + QStringLiteral("DLList.ls3"));
+    return SaveDownloadList(DataDir + QStringLiteral("DLList.ls3"));
 }
 
-void WriteOptionsVersion(int n) {
+bool WriteOptionsVersion(int n) {
     TOptions options(Places());
     FillOptions(options, n);
-    options.SaveOptions();
+    try {
+        options.SaveOptions();
+        return true;
+    } catch (const ESonarisError&) {
+        return false;
+    }
 }
 
-void WriteHistoryVersion(int n) {
-    SaveSearchHistory(DataDir + QStringLiteral("SearchHistory.lst"), HistoryEntries(n));
+bool WriteHistoryVersion(int n) {
+    return SaveSearchHistory(DataDir + QStringLiteral("SearchHistory.lst"), HistoryEntries(n));
 }
 
 int ListVersionOnDisk(QString* problem) {

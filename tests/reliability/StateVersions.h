@@ -13,10 +13,11 @@ namespace sonaris::test {
 // there. The test seams must be installed.
 void UseDataFolder(const QString& dataDir);
 
-// Writes version n of "DLList.ls3", "Options.xml", "SearchHistory.lst".
-void WriteListVersion(int n);
-void WriteOptionsVersion(int n);
-void WriteHistoryVersion(int n);
+// Writes version n of "DLList.ls3", "Options.xml", "SearchHistory.lst";
+// false when the writer refused (a full disk), the old version then kept.
+bool WriteListVersion(int n);
+bool WriteOptionsVersion(int n);
+bool WriteHistoryVersion(int n);
 
 // The version a file holds: 0 when it is missing, -1 when it matches no
 // version or loading it reported damage (*problem says what).
