@@ -47,6 +47,7 @@ TFault FaultFromJson(const QJsonObject& o) {
     f.ChangeBody = o.value(QStringLiteral("changeBody")).toInt();
     f.IgnoreIfRange = o.value(QStringLiteral("ignoreIfRange")).toBool();
     f.LieRange = o.value(QStringLiteral("lieRange")).toString();
+    f.ClaimLength = qint64(o.value(QStringLiteral("claimLength")).toDouble());
     return f;
 }
 

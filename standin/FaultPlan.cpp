@@ -60,6 +60,8 @@ TPlan TFaultBook::PlanFor(const TRecordedRequest& r) {
             plan.IgnoreIfRange = true;
         if (take(12, !f.LieRange.isEmpty()))
             plan.LieRange = f.LieRange;
+        if (take(13, f.ClaimLength > 0))
+            plan.ClaimLength = f.ClaimLength;
         if (f.Times > 0 && --f.Times == 0) {
             it = FFaults.erase(it);
             continue;

@@ -23,6 +23,7 @@ struct TPlan {
     int ChangeBody = 0;
     bool IgnoreIfRange = false;
     QString LieRange;
+    std::int64_t ClaimLength = 0;
 };
 
 // The faults a server was given, and the plan they make for each request.

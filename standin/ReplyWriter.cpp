@@ -155,7 +155,7 @@ void TReplyWriter::Write(const TRecordedRequest& record, const TPlan& plan, TRep
         res.set_content_provider(type, provider);
     } else if (length > 0) {
         res.set_content_provider(
-            size_t(length), type,
+            size_t(std::max(length, plan.ClaimLength)), type,
             [provider](size_t offset, size_t, httplib::DataSink& sink) { return provider(offset, sink); });
     } else {
         res.set_content(std::string(), type);
@@ -166,8 +166,9 @@ bool TReplyWriter::Provide(const std::function<void(std::int64_t, char*, std::in
                            const TPlan& plan, std::int64_t length, std::int64_t offset,
                            httplib::DataSink& sink) const {
     if (offset >= length) {
-        // Without a length only the closed connection tells the body is over.
-        if (plan.NoContentLength)
+        // Without a length only the closed connection tells the body is over;
+        // a body shorter than it claimed ends the same way.
+        if (plan.NoContentLength || plan.ClaimLength > length)
             return false;
         sink.done();
         return true;

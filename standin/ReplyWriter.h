@@ -11,7 +11,8 @@ namespace sonaris::standin {
 
 // Puts a service's reply on the wire as the plan says: ranges (with
 // If-Range), a changed file, a lying Content-Range, compression, no length,
-// a cut, stalls between chunks and a bandwidth limit.
+// a claimed length longer than the body, a cut, stalls between chunks and a
+// bandwidth limit.
 class TReplyWriter {
 public:
     // pause sleeps unless the server stops first (false then); stopping is

@@ -88,6 +88,9 @@ struct TFault {
     // they start at 0), "beyond" (far past the end), "garbage" (unreadable),
     // "total" (another total length).
     QString LieRange;
+    // Announce this Content-Length (when longer than the body) and close the
+    // connection after the real body.
+    std::int64_t ClaimLength = 0;
 };
 
 // A service: answers every request whose host it claims.

@@ -331,7 +331,6 @@ void TDLItemProcess::HandleFailure(const std::exception& error) {
         WithTask([&](TDLInfo& task) {
             TDLAttempts attempts = task.Attempts();
             attempts.Validator.clear();
-            attempts.Longest = 0;
             task.SetAttempts(attempts);
         });
     }

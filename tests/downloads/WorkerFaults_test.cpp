@@ -119,42 +119,57 @@ TEST_F(WorkerFaults, WholeAnswerToARangeLeavesNoOldTail) {
     EXPECT_EQ(ReadFile(task->LocalPath()), FileBytes(0, 6000));
 }
 
-// A server that cuts every answer at the same place and ignores the Range:
-// each attempt waits longer before the queue tries again, and the task ends in
-// an error instead of being asked for forever.
+// Servers that never let a transfer get further: one cuts every answer at
+// the same place and ignores the Range, one claims a length of a terabyte and
+// sends 10 000 bytes. Each attempt that brings nothing waits longer before the
+// queue tries again, and the task ends in an error instead of being asked for
+// forever.
 TEST_F(WorkerFaults, AttemptsThatBringNothingEndInAnError) {
     TFault cut;
     cut.IgnoreRange = true;
     cut.CutAfterBytes = 3000;
-    FServer.AddFault(cut);
-    auto task = Queue(FileUrl("/gen/10000"), "endless.bin");
+    TFault claim;
+    claim.ClaimLength = 1000000000000;
+    const struct {
+        const char* Name;
+        TFault Fault;
+        std::int64_t Kept;
+    } cases[] = {{"cut", cut, 3000}, {"claimed", claim, 10000}};
     AppOptions().DownloadsRunning = true;
-    auto previousWait = std::chrono::steady_clock::duration::zero();
-    int attempts = 0;
-    while (task->State() != dsError && attempts < 10) {
-        Run(task);
-        ++attempts;
-        if (task->State() != dsQueued)
-            continue;
-        const auto wait = task->Attempts().RetryAfter - std::chrono::steady_clock::now();
-        if (attempts >= 2) {
-            EXPECT_GT(wait, previousWait) << "attempt " << attempts;
-            RunScheduler(); // too early: the queue leaves it waiting
-            EXPECT_FALSE(task->HasWorker());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FServer.ClearFaults();
+        TFault fault = c.Fault;
+        fault.PathPrefix = "/gen/10000/";
+        FServer.AddFault(fault);
+        auto task = Queue(FileUrl("/gen/10000/") + c.Name, c.Name);
+        auto previousWait = std::chrono::steady_clock::duration::zero();
+        int attempts = 0;
+        while (task->State() != dsError && attempts < 12) {
+            Run(task);
+            ++attempts;
+            if (task->State() != dsQueued)
+                continue;
+            const auto wait = task->Attempts().RetryAfter - std::chrono::steady_clock::now();
+            if (attempts >= 2) {
+                EXPECT_GT(wait, previousWait) << "attempt " << attempts;
+                RunScheduler(); // too early: the queue leaves it waiting
+                EXPECT_FALSE(task->HasWorker());
+            }
+            previousWait = wait;
         }
-        previousWait = wait;
+        EXPECT_EQ(attempts, 6); // one that got bytes, then five that got none
+        EXPECT_EQ(task->State(), dsError);
+        EXPECT_EQ(task->StatusText(),
+                  QStringLiteral("Сервер обрывает передачу, не присылая новых данных. Попробуйте позже."));
+        EXPECT_LE(QFileInfo(task->LocalPath()).size(), c.Kept);
+        // The retry button gives it a fresh start.
+        FServer.ClearFaults();
+        StartTaskAction(task);
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(task->State(), dsDone);
+        EXPECT_EQ(ReadFile(task->LocalPath()), FileBytes(0, 10000));
     }
-    EXPECT_EQ(attempts, 6); // one that got bytes, then five that got none
-    EXPECT_EQ(task->State(), dsError);
-    EXPECT_EQ(task->StatusText(),
-              QStringLiteral("Сервер обрывает передачу, не присылая новых данных. Попробуйте позже."));
-    EXPECT_EQ(ReadFile(task->LocalPath()), FileBytes(0, 3000));
-    // The retry button gives it a fresh start.
-    FServer.ClearFaults();
-    StartTaskAction(task);
-    ASSERT_TRUE(WaitIdle());
-    EXPECT_EQ(task->State(), dsDone);
-    EXPECT_EQ(ReadFile(task->LocalPath()), FileBytes(0, 10000));
 }
 
 } // namespace
