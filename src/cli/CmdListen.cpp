@@ -107,7 +107,8 @@ int Run(TCliContext& ctx) {
         if (code != 130)
             code = downloaded;
     }
-    CloseQueue();
+    if (!CloseQueue())
+        return ecFailure;
     return code == 130 ? ecOk : code;
 }
 
