@@ -1,5 +1,6 @@
 // Feeds arbitrary text to the decoders the page parsers rely on.
-#include "core/TextUtils.h"
+#include "core/TextCutting.h"
+#include "core/WebEncoders.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,9 @@
 #include "catalogue/BitrateProbe.h"
 #include "catalogue/StringsCount.h"
 #include "core/Dialogs.h"
+#include "core/FileHelpers.h"
 #include "core/Options.h"
-#include "core/TextUtils.h"
+#include "core/TextCutting.h"
 #include "downloads/DLInfo.h"
 
 #include <QVariantList>

@@ -1,9 +1,10 @@
 #include "catalogue/BitrateProbe.h"
 
 #include "core/Dialogs.h"
+#include "core/FileHelpers.h"
 #include "core/Format.h"
 #include "core/Options.h"
-#include "core/TextUtils.h"
+#include "core/TextCutting.h"
 #include "core/UiBridge.h"
 #include "downloads/DLInfo.h"
 #include "downloads/DownloadQueue.h"

@@ -3,8 +3,9 @@
 #include "catalogue/AudioList.h"
 #include "catalogue/TrackList.h"
 #include "core/Errors.h"
+#include "core/FileHelpers.h"
 #include "core/Format.h"
-#include "core/TextUtils.h"
+#include "core/TextCutting.h"
 #include "core/WorkerThread.h"
 #include "downloads/DLInfo.h"
 

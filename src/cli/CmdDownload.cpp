@@ -2,8 +2,8 @@
 // and runs the queue until each is done or has failed.
 #include "cli/CliCommand.h"
 #include "cli/QueueRunner.h"
+#include "core/FileHelpers.h"
 #include "core/Options.h"
-#include "core/TextUtils.h"
 #include "downloads/SafePath.h"
 
 #include <QDir>

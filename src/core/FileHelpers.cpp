@@ -1,4 +1,7 @@
 // File names, file facts, list formats and the desktop helpers.
+#include "core/FileHelpers.h"
+
+#include "core/Encoding.h"
 #include "core/Errors.h"
 #include "core/NameCutting.h"
 #include "core/Shell.h"

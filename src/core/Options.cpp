@@ -2,9 +2,9 @@
 
 #include "core/AtomicSave.h"
 #include "core/Errors.h"
+#include "core/FileHelpers.h"
 #include "core/SecretStore.h"
 #include "core/Shell.h"
-#include "core/TextUtils.h"
 #include "core/UpdateKey.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,9 @@
 // The page parsers' cutting and cleaning rules. Positions follow the 1-based
 // convention of the rules they implement: 0 means "absent".
-#include "core/TextUtils.h"
+#include "core/TextCutting.h"
+
+#include "core/Encoding.h"
+#include "core/WebEncoders.h"
 
 #include <array>
 #include <string_view>

@@ -1,5 +1,7 @@
 // The URL and HTML encoders whose exact behaviour the page parsers rely on.
-#include "core/TextUtils.h"
+#include "core/WebEncoders.h"
+
+#include "core/Encoding.h"
 
 namespace sonaris {
 namespace {

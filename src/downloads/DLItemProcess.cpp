@@ -1,7 +1,8 @@
 #include "downloads/DLItemProcess.h"
 
+#include "core/FileHelpers.h"
 #include "core/Options.h"
-#include "core/TextUtils.h"
+#include "core/TextCutting.h"
 #include "core/UiBridge.h"
 #include "core/WriteErrors.h"
 #include "downloads/DownloadQueue.h"

@@ -2,8 +2,8 @@
 
 #include "core/Options.h"
 #include "core/ServiceHosts.h"
-#include "core/TextUtils.h"
 #include "core/UiBridge.h"
+#include "core/WebEncoders.h"
 #include "net/CurlApi.h"
 
 #include <cerrno>

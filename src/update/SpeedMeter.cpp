@@ -1,6 +1,6 @@
 #include "update/SpeedMeter.h"
 
-#include "core/TextUtils.h"
+#include "core/FileHelpers.h"
 
 #include <cmath>
 

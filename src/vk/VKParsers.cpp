@@ -1,7 +1,8 @@
 #include "vk/VKParsers.h"
 
 #include "core/Regex.h"
-#include "core/TextUtils.h"
+#include "core/TextCutting.h"
+#include "core/WebEncoders.h"
 
 #include <cstring>
 #include <initializer_list>

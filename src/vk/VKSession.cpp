@@ -2,8 +2,8 @@
 
 #include "core/Errors.h"
 #include "core/ServiceHosts.h"
-#include "core/TextUtils.h"
 #include "core/UiBridge.h"
+#include "core/WebEncoders.h"
 #include "net/BodyText.h"
 #include "vk/VKApi.h"
 #include "vk/VKParsers.h"

@@ -1,8 +1,9 @@
 #include "standin/vk/VkPages.h"
 
 #include "core/Encoding.h"
+#include "core/FileHelpers.h"
 #include "core/ServiceHosts.h"
-#include "core/TextUtils.h"
+#include "core/WebEncoders.h"
 
 namespace sonaris::standin {
 namespace {

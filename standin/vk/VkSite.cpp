@@ -2,7 +2,7 @@
 
 #include "core/Encoding.h"
 #include "core/ServiceHosts.h"
-#include "core/TextUtils.h"
+#include "core/WebEncoders.h"
 #include "standin/StandIn.h"
 #include "standin/demo/DemoCatalogue.h"
 #include "standin/vk/VkPages.h"

@@ -3,7 +3,7 @@
 #include "catalogue/CatalogueKeys.h"
 #include "catalogue/HashSlots.h"
 #include "core/Encoding.h"
-#include "core/TextUtils.h"
+#include "core/TextCutting.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "PlainKeys.h"
 
 #include "core/Encoding.h"
-#include "core/TextUtils.h"
+#include "core/TextCutting.h"
 
 #include <QByteArray>
 #include <algorithm>

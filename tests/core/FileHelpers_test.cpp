@@ -1,4 +1,6 @@
+#include "core/Encoding.h"
 #include "core/Errors.h"
+#include "core/FileHelpers.h"
 #include "core/TextUtils.h"
 #include "support/TestSeams.h"
 

@@ -1,4 +1,5 @@
-#include "core/TextUtils.h"
+#include "core/Encoding.h"
+#include "core/TextCutting.h"
 
 #include "Printers.h"
 

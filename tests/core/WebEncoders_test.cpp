@@ -1,4 +1,5 @@
-#include "core/TextUtils.h"
+#include "core/Encoding.h"
+#include "core/WebEncoders.h"
 
 #include "Printers.h"
 

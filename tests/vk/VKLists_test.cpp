@@ -1,8 +1,8 @@
 #include "VKTestEnv.h"
 
 #include "core/Errors.h"
+#include "core/FileHelpers.h"
 #include "core/ServiceHosts.h"
-#include "core/TextUtils.h"
 #include "standin/demo/DemoCatalogue.h"
 #include "standin/vk/VkPages.h"
 #include "support/TestSeams.h"

@@ -1,5 +1,5 @@
 #include "core/ServiceHosts.h"
-#include "core/TextUtils.h"
+#include "core/TextCutting.h"
 #include "vk/VKApi.h"
 #include "vk/VKParsers.h"
 

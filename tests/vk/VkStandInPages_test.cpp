@@ -1,7 +1,9 @@
 // The stand-in's video pages in the shapes the site's video parsers expect.
+#include "core/FileHelpers.h"
 #include "core/Regex.h"
 #include "core/ServiceHosts.h"
-#include "core/TextUtils.h"
+#include "core/TextCutting.h"
+#include "core/WebEncoders.h"
 #include "standin/demo/DemoCatalogue.h"
 #include "standin/vk/VkPages.h"
 

@@ -1,6 +1,6 @@
 #include "ui/downloads/DownloadListModel.h"
 
-#include "core/TextUtils.h"
+#include "core/FileHelpers.h"
 #include "downloads/DownloadQueue.h"
 #include "ui/downloads/DownloadImages.h"
 

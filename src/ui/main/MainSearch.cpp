@@ -2,10 +2,12 @@
 
 #include "core/Dialogs.h"
 #include "core/Errors.h"
+#include "core/FileHelpers.h"
 #include "core/Options.h"
 #include "core/ResourcePath.h"
 #include "core/ServiceHosts.h"
-#include "core/TextUtils.h"
+#include "core/TextCutting.h"
+#include "core/WebEncoders.h"
 #include "downloads/DLInfo.h"
 #include "downloads/SafePath.h"
 #include "ui/main/AudioTreeModel.h"

@@ -4,7 +4,7 @@
 #include "core/Errors.h"
 #include "core/Format.h"
 #include "core/Options.h"
-#include "core/TextUtils.h"
+#include "core/TextCutting.h"
 #include "playback/SignalSound.h"
 #include "ui/WidgetDialogs.h"
 

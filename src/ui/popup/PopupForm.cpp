@@ -1,8 +1,8 @@
 #include "ui/popup/PopupForm.h"
 
+#include "core/FileHelpers.h"
 #include "core/Options.h"
 #include "core/Shell.h"
-#include "core/TextUtils.h"
 #include "downloads/DLInfo.h"
 #include "downloads/SafePath.h"
 #include "playback/SignalSound.h"
