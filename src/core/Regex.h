@@ -48,9 +48,7 @@ private:
 
 // A PCRE2 pattern compiled once (UTF mode, JIT when available) and matched
 // from any number of threads at once. Matching runs under match and depth
-// limits: a subject that hits a limit counts as not matching. Patterns made
-// only of literals, ".", ".*?", plain groups and "(?!c)" (dot matching
-// everything) run on a direct matcher with the same results.
+// limits: a subject that hits a limit counts as not matching.
 class TRegex {
 public:
     enum TFlag : unsigned {
@@ -60,8 +58,6 @@ public:
         rfMultiline = 4,
         rfUngreedy = 8,
         rfExtended = 16,
-        // PCRE2 alone, never the direct matcher of simple lazy patterns (to compare the two).
-        rfNoDirectMatch = 32,
     };
 
     // Throws ESonarisError with the position and reason when the pattern is invalid.
