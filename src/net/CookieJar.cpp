@@ -1,8 +1,9 @@
 #include "net/CookieJar.h"
 
-#include "net/CurlApi.h"
+#include "net/CurlGlobal.h"
 
 #include <QDateTime>
+#include <curl/curl.h>
 
 namespace sonaris {
 
@@ -21,11 +22,11 @@ namespace {
 // A short-lived handle on the jar's share, for adding and listing cookies.
 class TJarHandle {
 public:
-    explicit TJarHandle(void* share) : FEasy(Curl().EasyInit()) {
-        Curl().EasySetopt(FEasy, CURLOPT_SHARE, share);
-        Curl().EasySetopt(FEasy, CURLOPT_COOKIEFILE, "");
+    explicit TJarHandle(void* share) : FEasy(curl_easy_init()) {
+        curl_easy_setopt(FEasy, CURLOPT_SHARE, share);
+        curl_easy_setopt(FEasy, CURLOPT_COOKIEFILE, "");
     }
-    ~TJarHandle() { Curl().EasyCleanup(FEasy); }
+    ~TJarHandle() { curl_easy_cleanup(FEasy); }
     CURL* operator*() const { return FEasy; }
 
 private:
@@ -51,18 +52,17 @@ TCookieJar::TCookieJar() = default;
 
 TCookieJar::~TCookieJar() {
     if (FShare)
-        Curl().ShareCleanup(FShare);
+        curl_share_cleanup(FShare);
 }
 
 void* TCookieJar::Share() const {
-    // Made on first use, so that a jar alone does not load libcurl.
     std::call_once(FShareMade, [this] {
-        const TCurlApi& curl = Curl();
-        CURLSH* share = curl.ShareInit();
-        curl.ShareSetopt(share, CURLSHOPT_LOCKFUNC, &TCookieJarLocking::Lock);
-        curl.ShareSetopt(share, CURLSHOPT_UNLOCKFUNC, &TCookieJarLocking::Unlock);
-        curl.ShareSetopt(share, CURLSHOPT_USERDATA, this);
-        curl.ShareSetopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        InitCurl();
+        CURLSH* share = curl_share_init();
+        curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &TCookieJarLocking::Lock);
+        curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &TCookieJarLocking::Unlock);
+        curl_share_setopt(share, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
         FShare = share;
     });
     return FShare;
@@ -124,18 +124,18 @@ bool TCookieJar::AddCookie(const QString& setCookie, const QString& host) {
                              .arg(expires)
                              .arg(name, value);
     TJarHandle handle(Share());
-    return Curl().EasySetopt(*handle, CURLOPT_COOKIELIST, line.toUtf8().constData()) == CURLE_OK;
+    return curl_easy_setopt(*handle, CURLOPT_COOKIELIST, line.toUtf8().constData()) == CURLE_OK;
 }
 
 QStringList TCookieJar::Lines() const {
     TJarHandle handle(Share());
     curl_slist* list = nullptr;
     QStringList lines;
-    if (Curl().EasyGetinfo(*handle, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
+    if (curl_easy_getinfo(*handle, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
         for (curl_slist* p = list; p; p = p->next)
             lines << QString::fromUtf8(p->data);
     }
-    Curl().SlistFreeAll(list);
+    curl_slist_free_all(list);
     return lines;
 }
 
@@ -169,7 +169,7 @@ QString TCookieJar::CookieHeaderFor(const QString& host, const QString& path) co
 
 void TCookieJar::Clear() {
     TJarHandle handle(Share());
-    Curl().EasySetopt(*handle, CURLOPT_COOKIELIST, "ALL");
+    curl_easy_setopt(*handle, CURLOPT_COOKIELIST, "ALL");
 }
 
 std::shared_ptr<TCookieJar> PluginCookieJar() {

@@ -31,7 +31,7 @@ public:
     void Clear();
 
     // For the HTTP client: the libcurl share (CURLSH*) that holds the cookies.
-    // Throws EHttpError when libcurl cannot be loaded.
+    // Throws EHttpError when libcurl cannot be set up.
     void* Share() const;
 
 private:

@@ -4,11 +4,12 @@
 #include "core/ServiceHosts.h"
 #include "core/UiBridge.h"
 #include "core/WebEncoders.h"
-#include "net/CurlApi.h"
+#include "net/CurlGlobal.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <curl/curl.h>
 #include <limits>
 #include <mutex>
 
@@ -33,8 +34,8 @@ public:
     TSlist() = default;
     TSlist(const TSlist&) = delete;
     TSlist& operator=(const TSlist&) = delete;
-    ~TSlist() { Curl().SlistFreeAll(FList); }
-    void Add(const QByteArray& line) { FList = Curl().SlistAppend(FList, line.constData()); }
+    ~TSlist() { curl_slist_free_all(FList); }
+    void Add(const QByteArray& line) { FList = curl_slist_append(FList, line.constData()); }
     curl_slist* get() const { return FList; }
 
 private:
@@ -238,10 +239,9 @@ struct THttpClient::TRun {
 THttpClient::THttpClient() : FCookieJar(std::make_shared<TCookieJar>()) {}
 
 THttpClient::~THttpClient() {
-    // Handles exist only after a request, and then libcurl is loaded.
     if (FEasy) {
-        Curl().MultiCleanup(static_cast<CURLM*>(FMulti.load()));
-        Curl().EasyCleanup(static_cast<CURL*>(FEasy));
+        curl_multi_cleanup(static_cast<CURLM*>(FMulti.load()));
+        curl_easy_cleanup(static_cast<CURL*>(FEasy));
     }
 }
 
@@ -277,7 +277,7 @@ void THttpClient::AddCustomHeader(const QString& name, const QString& value) {
 void THttpClient::Close() {
     FClosed.store(true);
     if (void* multi = FMulti.load())
-        Curl().MultiWakeup(static_cast<CURLM*>(multi));
+        curl_multi_wakeup(static_cast<CURLM*>(multi));
 }
 
 QByteArray THttpClient::FormBody(const QStringList& lines) const {
@@ -315,47 +315,46 @@ THttpResponse THttpClient::PostForm(const QString& url, const QStringList& lines
 // rules, cookies and the callbacks of this run.
 void THttpClient::TRun::SetUp(TMethod method, const QString& url, const QByteArray& postBody,
                               const THttpHeaders& extraHeaders) {
-    const TCurlApi& curl = Curl();
     Limit =
         Sink ? (Client.FDecodeBodies ? kDefaultMaxDecodedFileSize : std::numeric_limits<std::int64_t>::max())
              : Client.FMaxBodySize;
 
     const QByteArray urlBytes = url.toUtf8();
-    curl.EasySetopt(Easy, CURLOPT_URL, urlBytes.constData());
-    curl.EasySetopt(Easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl.EasySetopt(Easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl.EasySetopt(Easy, CURLOPT_NOSIGNAL, 1L);
-    curl.EasySetopt(Easy, CURLOPT_ERRORBUFFER, ErrorText);
+    curl_easy_setopt(Easy, CURLOPT_URL, urlBytes.constData());
+    curl_easy_setopt(Easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(Easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(Easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(Easy, CURLOPT_ERRORBUFFER, ErrorText);
     // As the curl tool reads: fewer, larger chunks for long bodies.
-    curl.EasySetopt(Easy, CURLOPT_BUFFERSIZE, 102400L);
+    curl_easy_setopt(Easy, CURLOPT_BUFFERSIZE, 102400L);
 
     switch (method) {
     case TMethod::Get:
-        curl.EasySetopt(Easy, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(Easy, CURLOPT_HTTPGET, 1L);
         break;
     case TMethod::Head:
-        curl.EasySetopt(Easy, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(Easy, CURLOPT_NOBODY, 1L);
         break;
     case TMethod::Post:
         // A HEAD before on this handle would otherwise turn the post into one.
-        curl.EasySetopt(Easy, CURLOPT_NOBODY, 0L);
-        curl.EasySetopt(Easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody.size()));
-        curl.EasySetopt(Easy, CURLOPT_COPYPOSTFIELDS, postBody.constData());
+        curl_easy_setopt(Easy, CURLOPT_NOBODY, 0L);
+        curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody.size()));
+        curl_easy_setopt(Easy, CURLOPT_COPYPOSTFIELDS, postBody.constData());
         break;
     }
     // Posts go out as HTTP/1.0, as the site has always seen them.
-    curl.EasySetopt(Easy, CURLOPT_HTTP_VERSION,
-                    method == TMethod::Post ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(Easy, CURLOPT_HTTP_VERSION,
+                     method == TMethod::Post ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
 
     Headers.Add(QByteArray("Accept: ") + kHttpAccept);
     Headers.Add(QByteArray("Accept-Language: ") + kHttpAcceptLanguage);
     if (Client.FDecodeBodies) {
-        curl.EasySetopt(Easy, CURLOPT_ACCEPT_ENCODING, kHttpAcceptEncoding);
-        curl.EasySetopt(Easy, CURLOPT_HTTP_CONTENT_DECODING, 1L);
+        curl_easy_setopt(Easy, CURLOPT_ACCEPT_ENCODING, kHttpAcceptEncoding);
+        curl_easy_setopt(Easy, CURLOPT_HTTP_CONTENT_DECODING, 1L);
     } else {
         // Announced all the same; the bytes then reach the caller as sent.
-        curl.EasySetopt(Easy, CURLOPT_ACCEPT_ENCODING, nullptr);
-        curl.EasySetopt(Easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+        curl_easy_setopt(Easy, CURLOPT_ACCEPT_ENCODING, nullptr);
+        curl_easy_setopt(Easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
         Headers.Add(QByteArray("Accept-Encoding: ") + kHttpAcceptEncoding);
     }
     Headers.Add("Expect:");
@@ -363,53 +362,52 @@ void THttpClient::TRun::SetUp(TMethod method, const QString& url, const QByteArr
         Headers.Add(h.first + ": " + h.second);
     for (const auto& h : extraHeaders)
         Headers.Add(h.first + ": " + h.second);
-    curl.EasySetopt(Easy, CURLOPT_HTTPHEADER, Headers.get());
-    curl.EasySetopt(Easy, CURLOPT_USERAGENT, kHttpUserAgent);
+    curl_easy_setopt(Easy, CURLOPT_HTTPHEADER, Headers.get());
+    curl_easy_setopt(Easy, CURLOPT_USERAGENT, kHttpUserAgent);
     const QByteArray referer = Client.FReferer.toUtf8();
-    curl.EasySetopt(Easy, CURLOPT_REFERER, referer.isEmpty() ? nullptr : referer.constData());
+    curl_easy_setopt(Easy, CURLOPT_REFERER, referer.isEmpty() ? nullptr : referer.constData());
 
-    curl.EasySetopt(Easy, CURLOPT_FOLLOWLOCATION, Client.FFollowRedirects ? 1L : 0L);
-    curl.EasySetopt(Easy, CURLOPT_MAXREDIRS, long(kMaxRedirects));
-    curl.EasySetopt(Easy, CURLOPT_CONNECTTIMEOUT_MS, long(Client.FConnectTimeoutMs));
+    curl_easy_setopt(Easy, CURLOPT_FOLLOWLOCATION, Client.FFollowRedirects ? 1L : 0L);
+    curl_easy_setopt(Easy, CURLOPT_MAXREDIRS, long(kMaxRedirects));
+    curl_easy_setopt(Easy, CURLOPT_CONNECTTIMEOUT_MS, long(Client.FConnectTimeoutMs));
 
     // An empty proxy also keeps libcurl from taking one from the environment.
     const QByteArray proxy = Client.FProxyHost.toUtf8();
-    curl.EasySetopt(Easy, CURLOPT_PROXY, proxy.constData());
-    curl.EasySetopt(Easy, CURLOPT_NOPROXY, "");
-    curl.EasySetopt(Easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
-    curl.EasySetopt(Easy, CURLOPT_PROXYPORT, long(Client.FProxyPort));
-    curl.EasySetopt(Easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl_easy_setopt(Easy, CURLOPT_PROXY, proxy.constData());
+    curl_easy_setopt(Easy, CURLOPT_NOPROXY, "");
+    curl_easy_setopt(Easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
+    curl_easy_setopt(Easy, CURLOPT_PROXYPORT, long(Client.FProxyPort));
+    curl_easy_setopt(Easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
 
     for (const QString& rule : ServiceHosts().ConnectTo())
         ConnectTo.Add(rule.toUtf8());
-    curl.EasySetopt(Easy, CURLOPT_CONNECT_TO, ConnectTo.get());
+    curl_easy_setopt(Easy, CURLOPT_CONNECT_TO, ConnectTo.get());
 
-    curl.EasySetopt(Easy, CURLOPT_SHARE, Client.FCookieJar->Share());
-    curl.EasySetopt(Easy, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(Easy, CURLOPT_SHARE, Client.FCookieJar->Share());
+    curl_easy_setopt(Easy, CURLOPT_COOKIEFILE, "");
     const QByteArray caFile = Client.FCaFile.toLocal8Bit();
     if (!caFile.isEmpty())
-        curl.EasySetopt(Easy, CURLOPT_CAINFO, caFile.constData());
+        curl_easy_setopt(Easy, CURLOPT_CAINFO, caFile.constData());
 
-    curl.EasySetopt(Easy, CURLOPT_HEADERFUNCTION, &TRun::OnHeader);
-    curl.EasySetopt(Easy, CURLOPT_HEADERDATA, this);
-    curl.EasySetopt(Easy, CURLOPT_WRITEFUNCTION, &TRun::OnBody);
-    curl.EasySetopt(Easy, CURLOPT_WRITEDATA, this);
-    curl.EasySetopt(Easy, CURLOPT_PREREQFUNCTION, &TRun::OnConnected);
-    curl.EasySetopt(Easy, CURLOPT_PREREQDATA, this);
+    curl_easy_setopt(Easy, CURLOPT_HEADERFUNCTION, &TRun::OnHeader);
+    curl_easy_setopt(Easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(Easy, CURLOPT_WRITEFUNCTION, &TRun::OnBody);
+    curl_easy_setopt(Easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(Easy, CURLOPT_PREREQFUNCTION, &TRun::OnConnected);
+    curl_easy_setopt(Easy, CURLOPT_PREREQDATA, this);
 }
 
 // Runs the request to its end, to Close() or to the read time-out.
 CURLcode THttpClient::TRun::Execute() {
-    const TCurlApi& curl = Curl();
     // The multi loop lets Close() from another thread and the read time-out
     // end the request within a poll interval.
     CURLcode result = CURLE_OK;
     bool aborted = false;
-    curl.MultiAddHandle(Multi, Easy);
+    curl_multi_add_handle(Multi, Easy);
     const auto readTimeout = std::chrono::milliseconds(Client.FReadTimeoutMs);
     for (;;) {
         int running = 0;
-        curl.MultiPerform(Multi, &running);
+        curl_multi_perform(Multi, &running);
         if (running == 0)
             break;
         if (Client.FClosed.load()) {
@@ -421,26 +419,25 @@ CURLcode THttpClient::TRun::Execute() {
             aborted = true;
             break;
         }
-        curl.MultiPoll(Multi, nullptr, 0, 50, nullptr);
+        curl_multi_poll(Multi, nullptr, 0, 50, nullptr);
     }
     if (!aborted) {
         int left = 0;
-        while (CURLMsg* msg = curl.MultiInfoRead(Multi, &left))
+        while (CURLMsg* msg = curl_multi_info_read(Multi, &left))
             if (msg->msg == CURLMSG_DONE && msg->easy_handle == Easy)
                 result = msg->data.result;
     }
-    curl.MultiRemoveHandle(Multi, Easy);
+    curl_multi_remove_handle(Multi, Easy);
     // The jar and the lists die with this call; keep no pointers into them.
-    curl.EasySetopt(Easy, CURLOPT_SHARE, nullptr);
-    curl.EasySetopt(Easy, CURLOPT_HTTPHEADER, nullptr);
-    curl.EasySetopt(Easy, CURLOPT_CONNECT_TO, nullptr);
-    curl.EasySetopt(Easy, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(Easy, CURLOPT_SHARE, nullptr);
+    curl_easy_setopt(Easy, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(Easy, CURLOPT_CONNECT_TO, nullptr);
+    curl_easy_setopt(Easy, CURLOPT_ERRORBUFFER, nullptr);
     return result;
 }
 
 // The answer, or the error that describes how the request ended.
 THttpResponse THttpClient::TRun::Outcome(CURLcode result, const QString& url) {
-    const TCurlApi& curl = Curl();
     if (Client.FClosed.load())
         throw EHttpError(QStringLiteral("Соединение закрыто"));
     if (ReadTimedOut)
@@ -451,10 +448,10 @@ THttpResponse THttpClient::TRun::Outcome(CURLcode result, const QString& url) {
         throw EHttpError(QStringLiteral("Ответ сервера больше допустимого (%1 байт)").arg(Limit));
 
     char* effective = nullptr;
-    if (curl.EasyGetinfo(Easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+    if (curl_easy_getinfo(Easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
         Response.EffectiveUrl = QString::fromUtf8(effective);
 
-    const QString curlText = QString::fromUtf8(ErrorText[0] ? ErrorText : curl.EasyStrerror(result));
+    const QString curlText = QString::fromUtf8(ErrorText[0] ? ErrorText : curl_easy_strerror(result));
     const bool protocolError = Response.Status > 0 && !IsSuccess(Response.Status) &&
                                (FinalHeaders || result == CURLE_TOO_MANY_REDIRECTS);
     if (protocolError)
@@ -472,7 +469,7 @@ THttpResponse THttpClient::TRun::Outcome(CURLcode result, const QString& url) {
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
-        curl.EasyGetinfo(Easy, CURLINFO_OS_ERRNO, &osError);
+        curl_easy_getinfo(Easy, CURLINFO_OS_ERRNO, &osError);
         throw ESocketError(int(osError), SocketErrorText(result, int(osError), curlText));
     case CURLE_PARTIAL_FILE:
         throw EHttpError(QStringLiteral("Соединение закрыто до конца ответа"));
@@ -503,8 +500,9 @@ THttpResponse THttpClient::Perform(TMethod method, const QString& url, const QBy
     if (FClosed.load())
         throw EHttpError(QStringLiteral("Соединение закрыто"));
     if (!FEasy) {
-        FEasy = Curl().EasyInit();
-        FMulti.store(Curl().MultiInit());
+        InitCurl();
+        FEasy = curl_easy_init();
+        FMulti.store(curl_multi_init());
     }
     TRun run(*this, sink);
     run.SetUp(method, url, postBody, extraHeaders);

@@ -147,7 +147,7 @@ private:
     struct TRun;
     friend struct TRun;
 
-    // Made by the first request, so that a client alone does not load libcurl.
+    // Made by the first request.
     void* FEasy = nullptr;              // CURL*
     std::atomic<void*> FMulti{nullptr}; // CURLM*, also read by Close()
     std::shared_ptr<TCookieJar> FCookieJar;
