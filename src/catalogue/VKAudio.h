@@ -65,9 +65,8 @@ private:
 // appended, never moved or removed while the track lives, so a worker may keep
 // pointers to them; it reads the file list itself only on that thread.
 class TVKAudio {
-    // What every entry added to the list reads (the key checked by a look-up,
-    // the catalogue references, the files), together at the start so that an
-    // entry touches few cache lines of the track.
+    // Read by every entry added to the list: the key checked by a look-up, the
+    // catalogue references and the files.
     friend class TTrackList;
     QVarLengthArray<char, 48> FKey; // TrackKey of "artist title" as shown now, as code page bytes
     std::uint64_t FKeyHash = 0;

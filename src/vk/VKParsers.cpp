@@ -4,8 +4,6 @@
 #include "core/TextCutting.h"
 #include "core/WebEncoders.h"
 
-#include <cstring>
-#include <initializer_list>
 #include <limits>
 
 namespace sonaris {
@@ -105,112 +103,28 @@ int LeadingNumber(QStringView text) {
     return int(n);
 }
 
-// Entry texts are short and many: their characters are copied and searched
-// inline, as a library call per piece costs more than the work itself.
-void CopyUnits(char16_t* to, const char16_t* from, qsizetype n) {
-    for (; n >= 4; n -= 4, to += 4, from += 4) {
-        std::memcpy(to, from, 8);
-    }
-    for (; n > 0; --n) {
-        *to++ = *from++;
-    }
-}
-
-qsizetype IndexOf(QStringView text, char16_t c, qsizetype from = 0) {
-    for (qsizetype i = from; i < text.size(); ++i) {
-        if (text[i].unicode() == c) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-// QStringView::trimmed without a library call per end: below U+1680 (OGHAM
-// SPACE MARK) the only spaces outside ASCII are U+0085 and U+00A0.
-bool IsSpace(char16_t c) {
-    if (c < 0x80) {
-        return c == u' ' || (c >= u'\t' && c <= u'\r');
-    }
-    if (c < 0x1680) {
-        return c == 0x85 || c == 0xA0;
-    }
-    return QChar::isSpace(c);
-}
-
-QStringView Trimmed(QStringView text) {
-    const auto* units = reinterpret_cast<const char16_t*>(text.data());
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && IsSpace(units[from])) {
-        ++from;
-    }
-    while (to > from && IsSpace(units[to - 1])) {
-        --to;
-    }
-    return text.sliced(from, to - from);
-}
-
-// The pieces joined into one new text.
-QString Joined(std::initializer_list<QStringView> pieces) {
-    qsizetype size = 0;
-    for (QStringView piece : pieces) {
-        size += piece.size();
-    }
-    QString out(size, Qt::Uninitialized);
-    auto* to = reinterpret_cast<char16_t*>(out.data());
-    for (QStringView piece : pieces) {
-        CopyUnits(to, reinterpret_cast<const char16_t*>(piece.data()), piece.size());
-        to += piece.size();
-    }
-    return out;
-}
-
-// A text as HtmlDecode gives it back.
-QString Decoded(QStringView text) {
-    return IndexOf(text, u'&') >= 0 ? HtmlDecode(text) : Joined({text});
-}
-
 QString Unslash(QString text) {
     return text.replace(QStringLiteral("\\/"), QStringLiteral("/"));
 }
 
-// Stripping as DeleteSpan with "<" and ">" in a loop does it, in one pass: what
-// is already kept holds neither "<" nor ">", so each round's first "<" and
-// first ">" lie in the rest. Text without a tag comes back as it is; otherwise
-// the result is built in storage.
-QStringView StripTagsView(QStringView text, QString& storage) {
-    qsizetype open = IndexOf(text, u'<');
-    if (open < 0) {
-        return text;
-    }
-    storage.resize(text.size()); // room for the most that can be kept
-    auto* kept = reinterpret_cast<char16_t*>(storage.data());
-    const auto* units = reinterpret_cast<const char16_t*>(text.data());
-    qsizetype size = 0;
+} // namespace
+
+// Cutting "<" ... ">" spans as DeleteSpan does in a loop, in one pass: what
+// is kept holds neither "<" nor ">", so each round's first "<" and first ">"
+// lie in the rest.
+QString StripTags(const QString& text) {
+    QString kept;
     qsizetype from = 0; // start of the text not yet looked at
-    for (; open >= 0; open = IndexOf(text, u'<', from)) {
-        const qsizetype close = IndexOf(text, u'>', from);
+    for (qsizetype open = text.indexOf(u'<'); open >= 0; open = text.indexOf(u'<', from)) {
+        const qsizetype close = text.indexOf(u'>', from);
         if (close < open) { // no ">", or one before the "<": the stripping stops
             break;
         }
-        CopyUnits(kept + size, units + from, open - from);
-        size += open - from;
+        kept += QStringView(text).sliced(from, open - from);
         from = close + 1;
     }
-    if (from == 0) {
-        return text;
-    }
-    CopyUnits(kept + size, units + from, text.size() - from);
-    size += text.size() - from;
-    return QStringView(storage).first(size);
-}
-
-} // namespace
-
-QString StripTags(const QString& text) {
-    QString storage;
-    const QStringView stripped = StripTagsView(text, storage);
-    return stripped.data() == text.data() && stripped.size() == text.size() ? text : stripped.toString();
+    kept += QStringView(text).sliced(from);
+    return kept;
 }
 
 QString RemoveLineBreaks(const QString& text) {
@@ -245,10 +159,10 @@ TVKSearchPage ParseSearchPage(const QString& text, const QString& siteDomain) {
             page.Error = QStringLiteral("«%1» не является целым числом").arg(m.GroupView(4));
             return false;
         }
-        entry.Artist = Decoded(Trimmed(artist));
-        entry.Title = Decoded(Trimmed(title));
-        entry.URL = Joined({u"http://cs", m.GroupView(1), u".", siteDomain, u"/u", m.GroupView(2), u"/audio/",
-                            m.GroupView(3), u".mp3"});
+        entry.Artist = HtmlDecode(artist.trimmed());
+        entry.Title = HtmlDecode(title.trimmed());
+        entry.URL = QStringLiteral("http://cs%1.%2/u%3/audio/%4.mp3")
+                        .arg(m.GroupView(1), siteDomain, m.GroupView(2), m.GroupView(3));
         page.Entries.push_back(std::move(entry));
         return true;
     });
@@ -284,14 +198,13 @@ TVKListPage ParseAudioListPage(const QString& text, const QString& requestedOffs
     if (page.Offset != requestedOffset) {
         return page;
     }
-    QString storage;
     page.Entries.reserve(100); // the site sends up to 100 rows a page
     ListEntryPattern().ForEachMatch(subject, [&](const TRegexMatch& m) {
         TVKAudioEntry entry;
-        entry.URL = Joined({m.GroupView(1)});
+        entry.URL = m.Group(1);
         entry.Duration = LeadingNumber(m.GroupView(2));
-        entry.Artist = Decoded(Trimmed(StripTagsView(m.GroupView(3), storage)));
-        entry.Title = Decoded(Trimmed(StripTagsView(m.GroupView(4), storage)));
+        entry.Artist = HtmlDecode(StripTags(m.Group(3)).trimmed());
+        entry.Title = HtmlDecode(StripTags(m.Group(4)).trimmed());
         page.Entries.push_back(std::move(entry));
         return true;
     });
