@@ -1,6 +1,7 @@
 #include "catalogue/HashSlots.h"
 
 #include <QHashFunctions>
+#include <QtGlobal>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -34,6 +35,7 @@ std::uint64_t HashBytes(const void* data, std::size_t size) {
 }
 
 void THashSlots::Insert(std::uint64_t hash, std::uint64_t value) {
+    Q_ASSERT_X(value != kNone, "THashSlots::Insert", "kNone marks an empty slot");
     // At most three quarters full, so probes stay short.
     if ((FCount + 1) * 4 > FSlots.size() * 3)
         Grow();
@@ -45,9 +47,13 @@ void THashSlots::Insert(std::uint64_t hash, std::uint64_t value) {
 }
 
 std::size_t THashSlots::SlotOf(std::uint64_t hash, std::uint64_t value) const {
+    Q_ASSERT_X(!FSlots.empty(), "THashSlots", "value not stored");
     std::size_t i = hash & FMask;
-    while (FSlots[i].Value != value || FSlots[i].Hash != hash)
+    while (FSlots[i].Value != value || FSlots[i].Hash != hash) {
+        // A run ends at an empty slot: past it the value is not stored under hash.
+        Q_ASSERT_X(FSlots[i].Value != kNone, "THashSlots", "value not stored");
         i = (i + 1) & FMask;
+    }
     return i;
 }
 

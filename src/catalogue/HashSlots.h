@@ -33,9 +33,9 @@ public:
 
     // value must not be kNone, nor stored already.
     void Insert(std::uint64_t hash, std::uint64_t value);
-    // Removes value, stored under hash.
+    // Removes value, stored under hash (asserted).
     void Erase(std::uint64_t hash, std::uint64_t value);
-    // Puts to in the place of from, stored under hash.
+    // Puts to in the place of from, stored under hash (asserted).
     void Replace(std::uint64_t hash, std::uint64_t from, std::uint64_t to);
     std::size_t Count() const { return FCount; }
 
