@@ -2,11 +2,14 @@
 // first in the context, then one registered command runs.
 #include "cli/CliCommand.h"
 #include "cli/CliNetwork.h"
+#include "cli/CliShell.h"
 #include "cli/TerminalDialogs.h"
 #include "core/Options.h"
 #include "core/SecretStore.h"
 #include "core/Shell.h"
 #include "core/UiBridge.h"
+#include "downloads/DownloadQueue.h"
+#include "playback/SignalSound.h"
 
 #include <QCoreApplication>
 #include <exception>
@@ -83,8 +86,10 @@ void TakeGlobalOptions(QStringList& args, TCliContext& ctx, bool& version, bool&
 void InstallSeams() {
     SetUiBridge(CreateQtUiBridge());
     SetDialogs(CreateTerminalDialogs());
-    SetShell(CreateDesktopShell());
+    SetShell(CreateCliShell());
     SetSecretStore(CreateKeyringSecretStore(QStringLiteral("Sonaris")));
+    // A finished file sounds as in the desktop program; there is no popup here.
+    DownloadQueue().OnDownloaded = [](const QString&) { PlaySignal(sgDownloaded); };
 }
 
 void LoadSettings(const TCliContext& ctx) {

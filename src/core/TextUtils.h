@@ -3,7 +3,6 @@
 #include "core/Encoding.h"
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 #include <QtGlobal>
 
@@ -11,7 +10,7 @@ namespace sonaris {
 
 // Text, file-name and formatting helpers the page parsers and the download code
 // stand on. None keeps state; all may run on worker threads except
-// ShowFileInExplorer and CopyTextToClipboard (user-interface thread).
+// ShowFileInExplorer (user-interface thread).
 // Positions are counted in characters; "absent" markers behave as described.
 
 // --- Cutting page text ---
@@ -99,9 +98,6 @@ qint64 FileSizeOf(const QString& Path);
 // "Gif89", "Gif", "Bmp", "Png", "Jpg" or "NoImage" from the first bytes.
 // Throws ESonarisError when the file cannot be read.
 QString DetectImageType(const QString& Path);
-// The picture decoded when DetectImageType says Jpg, Gif or Png; otherwise a
-// null image. Throws ESonarisError when the file cannot be read.
-QImage LoadPictureAsBitmap(const QString& Path);
 
 // "m:ss": 65 -> "1:05", 600 -> "10:00".
 QString SecondsToTime(qint64 Seconds);
@@ -122,10 +118,6 @@ QString SpecialFolderPath(TSpecialFolder Folder);
 // Shows the file selected in the desktop's file manager. False (and nothing
 // else) when the file does not exist.
 bool ShowFileInExplorer(const QString& Path);
-
-// Puts S on the clipboard as text; nothing for an empty S or without a GUI
-// application.
-void CopyTextToClipboard(const QString& S);
 
 // Bytes of a memory buffer as text: UTF-8 when valid, else code page 1251.
 QString StreamToString(const QByteArray& Stream);

@@ -3,6 +3,7 @@
 #include "UiTestEnv.h"
 
 #include "core/Options.h"
+#include "downloads/ActiveJobs.h"
 #include "downloads/DownloadQueue.h"
 #include "support/TestSeams.h"
 #include "ui/WidgetDialogs.h"

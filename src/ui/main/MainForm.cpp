@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/Options.h"
+#include "downloads/DownloadListFile.h"
 #include "downloads/DownloadQueue.h"
 #include "downloads/ListLoader.h"
 #include "downloads/Scheduler.h"
@@ -153,7 +154,6 @@ void TForm1::BindClient() {
 }
 
 void TForm1::RegisterWindows() {
-    RegisterForm("FormAuth", &TFormAuth::ShowModalForm);
     RegisterForm("FormSelectFriend", [this](QWidget* parent, QVariantMap& data) {
         return TFormSelectFriend::ShowModalForm(parent, data, *FVClient);
     });
@@ -217,8 +217,7 @@ void TForm1::FormCloseQuery() {
         Cadenzor = nullptr;
     }
     QCoreApplication::processEvents();
-    StopAllDownloads();
-    WaitForActiveJobs(500);
+    EndActiveJobs(500);
     FinishDownloadListLoading();
     QString error;
     if (!SaveDownloadList(DownloadListPath(), &error))

@@ -4,6 +4,7 @@
 #include "core/Options.h"
 #include "core/ResourcePath.h"
 #include "core/Shell.h"
+#include "downloads/ActiveJobs.h"
 #include "downloads/DownloadQueue.h"
 #include "plugins/PluginHost.h"
 #include "ui/WidgetDialogs.h"
