@@ -8,6 +8,7 @@
 #include "core/SecretStore.h"
 #include "core/Shell.h"
 #include "core/UiBridge.h"
+#include "core/WorkerThread.h"
 #include "downloads/DownloadQueue.h"
 #include "playback/SignalSound.h"
 
@@ -157,5 +158,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         CliError(QStringLiteral("%1: %2").arg(kProgram, QString::fromLocal8Bit(e.what())));
     }
+    // The command's objects are gone and its workers were asked to stop.
+    WaitForWorkerThreads();
     return code;
 }

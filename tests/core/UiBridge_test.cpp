@@ -78,3 +78,27 @@ TEST(UiBridge, WorkThatThrowsIsShownAsAnErrorAndTheWorkerGoesOn) {
     ASSERT_TRUE(test::WaitFor([&] { return guard.isNull(); }));
     test::ScriptedDialogs().Clear();
 }
+
+namespace {
+
+class TWaitingWorker final : public TWorkerThread {
+public:
+    void Execute() override {
+        while (!Terminated())
+            QThread::msleep(1);
+    }
+};
+
+} // namespace
+
+TEST(WorkerThread, TheCloseWaitsForWorkersAskedToStop) {
+    auto* worker = new TWaitingWorker;
+    QPointer<TWaitingWorker> guard(worker);
+    worker->start();
+    ASSERT_TRUE(test::WaitFor([] { return TWorkerThread::Running() == 1; }));
+    EXPECT_FALSE(WaitForWorkerThreads(5)) << "a worker not asked to stop goes on";
+    worker->Terminate();
+    EXPECT_TRUE(WaitForWorkerThreads());
+    EXPECT_EQ(TWorkerThread::Running(), 0);
+    EXPECT_TRUE(test::WaitFor([&] { return guard.isNull(); }));
+}

@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/Options.h"
+#include "core/WorkerThread.h"
 #include "downloads/DownloadListFile.h"
 #include "downloads/DownloadQueue.h"
 #include "downloads/ListLoader.h"
@@ -230,6 +231,8 @@ void TForm1::FormCloseQuery() {
         FAudioModel->Unbind();
         FVClient.reset();
     }
+    // The probes of the tracks just freed end between two requests.
+    WaitForWorkerThreads();
 }
 
 void TForm1::FormClose() {
