@@ -80,6 +80,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     BuildMenus();
     BuildTray();
     BuildPlayer();
+    ConnectInfoHub();
 
     // The clipboard is watched for links a plugin can fetch.
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { CheckClipboardLink(); });
