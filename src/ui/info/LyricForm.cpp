@@ -16,18 +16,12 @@ TLyricFrm::TLyricFrm(TInfoFrm* hub, const QString& artist, const QString& title,
     : QWidget(parent) {
     setObjectName(QStringLiteral("LyricFrm"));
     setWindowTitle(artist + QStringLiteral(" - ") + title);
-    auto* bar = new QWidget(this);
-    bar->setFixedHeight(34);
-    AdvGlowButton1 = new QPushButton(artist, bar);
-    AdvGlowButton1->setObjectName(QStringLiteral("AdvGlowButton1"));
-    AdvGlowButton2 = new QPushButton(title, bar);
-    AdvGlowButton2->setObjectName(QStringLiteral("AdvGlowButton2"));
+    const TTrackButtons buttons = MakeTrackButtons(this, artist, title, InfoActionImages().Image(iaSimilar),
+                                                   QStringLiteral("Похожие треки"));
+    AdvGlowButton1 = buttons.Artist;
+    AdvGlowButton2 = buttons.Title;
     AdvGlowButton2->setEnabled(hub->CanListen());
-    AdvGlowButton3 = new QPushButton(bar);
-    AdvGlowButton3->setObjectName(QStringLiteral("AdvGlowButton3"));
-    AdvGlowButton3->setIcon(QIcon(InfoActionImages().Image(iaSimilar)));
-    AdvGlowButton3->setToolTip(QStringLiteral("Похожие треки"));
-    PlaceInfoButtons(AdvGlowButton1, AdvGlowButton2, AdvGlowButton3);
+    AdvGlowButton3 = buttons.Icon;
     RichEdit1 = new QTextEdit(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setReadOnly(true);
@@ -43,7 +37,7 @@ TLyricFrm::TLyricFrm(TInfoFrm* hub, const QString& artist, const QString& title,
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(bar);
+    layout->addWidget(buttons.Bar);
     layout->addWidget(RichEdit1, 1);
 }
 

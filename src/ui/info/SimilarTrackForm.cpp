@@ -11,11 +11,21 @@
 
 namespace sonaris {
 
-void PlaceInfoButtons(QPushButton* first, QPushButton* second, QPushButton* third) {
-    first->setGeometry(4, 4, first->fontMetrics().horizontalAdvance(first->text()) + 50, 26);
-    second->setGeometry(first->geometry().right() + 1 + 8, 4,
-                        second->fontMetrics().horizontalAdvance(second->text()) + 50, 26);
-    third->setGeometry(second->geometry().right() + 1 + 8, 4, 26, 26);
+TTrackButtons MakeTrackButtons(QWidget* parent, const QString& artist, const QString& title,
+                               const QPixmap& icon, const QString& hint) {
+    auto* bar = new QWidget(parent);
+    bar->setFixedHeight(34);
+    TTrackButtons b{bar, new QPushButton(artist, bar), new QPushButton(title, bar), new QPushButton(bar)};
+    b.Artist->setObjectName(QStringLiteral("AdvGlowButton1"));
+    b.Title->setObjectName(QStringLiteral("AdvGlowButton2"));
+    b.Icon->setObjectName(QStringLiteral("AdvGlowButton3"));
+    b.Icon->setIcon(QIcon(icon));
+    b.Icon->setToolTip(hint);
+    b.Artist->setGeometry(4, 4, b.Artist->fontMetrics().horizontalAdvance(artist) + 50, 26);
+    b.Title->setGeometry(b.Artist->geometry().right() + 1 + 8, 4,
+                         b.Title->fontMetrics().horizontalAdvance(title) + 50, 26);
+    b.Icon->setGeometry(b.Title->geometry().right() + 1 + 8, 4, 26, 26);
+    return b;
 }
 
 TSimilarTrckFrm::TSimilarTrckFrm(TInfoFrm* hub, const QString& artist, const QString& title,
@@ -23,17 +33,11 @@ TSimilarTrckFrm::TSimilarTrckFrm(TInfoFrm* hub, const QString& artist, const QSt
     : QWidget(parent), FHub(hub) {
     setObjectName(QStringLiteral("SimilarTrckFrm"));
     setWindowTitle(artist + QStringLiteral(" - ") + title);
-    auto* bar = new QWidget(this);
-    bar->setFixedHeight(34);
-    AdvGlowButton1 = new QPushButton(artist, bar);
-    AdvGlowButton1->setObjectName(QStringLiteral("AdvGlowButton1"));
-    AdvGlowButton2 = new QPushButton(title, bar);
-    AdvGlowButton2->setObjectName(QStringLiteral("AdvGlowButton2"));
-    AdvGlowButton3 = new QPushButton(bar);
-    AdvGlowButton3->setObjectName(QStringLiteral("AdvGlowButton3"));
-    AdvGlowButton3->setIcon(QIcon(InfoActionImages().Image(iaLyrics)));
-    AdvGlowButton3->setToolTip(QStringLiteral("Текст трека"));
-    PlaceInfoButtons(AdvGlowButton1, AdvGlowButton2, AdvGlowButton3);
+    const TTrackButtons buttons = MakeTrackButtons(this, artist, title, InfoActionImages().Image(iaLyrics),
+                                                   QStringLiteral("Текст трека"));
+    AdvGlowButton1 = buttons.Artist;
+    AdvGlowButton2 = buttons.Title;
+    AdvGlowButton3 = buttons.Icon;
 
     VirtualStringTree1 = new TInfoTrackList({{QStringLiteral("Исполнитель"), 250, ifArtist, iaArtist},
                                              {QStringLiteral("Название"), 250, ifTitle, iaListen},
@@ -74,7 +78,7 @@ TSimilarTrckFrm::TSimilarTrckFrm(TInfoFrm* hub, const QString& artist, const QSt
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(bar);
+    layout->addWidget(buttons.Bar);
     layout->addWidget(VirtualStringTree1, 1);
 }
 

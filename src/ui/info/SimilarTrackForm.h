@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QMenu;
+class QPixmap;
 class QPushButton;
 
 namespace sonaris {
@@ -29,7 +30,15 @@ private:
     TInfoFrm* FHub;
 };
 
-// Places three buttons in a row: the first two as wide as their captions + 50.
-void PlaceInfoButtons(QPushButton* first, QPushButton* second, QPushButton* third);
+// The bar of a one-track window: buttons with the artist and the title, each
+// as wide as its caption + 50, then an icon-only button; 8 pixels apart.
+struct TTrackButtons {
+    QWidget* Bar;
+    QPushButton* Artist;
+    QPushButton* Title;
+    QPushButton* Icon;
+};
+TTrackButtons MakeTrackButtons(QWidget* parent, const QString& artist, const QString& title,
+                               const QPixmap& icon, const QString& hint);
 
 } // namespace sonaris
