@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -74,14 +75,17 @@ TForm5::TForm5(TInfoFrm* hub, QWidget* parent) : QWidget(parent), FHub(hub) {
     VirtualButtonTree1->setObjectName(QStringLiteral("VirtualButtonTree1"));
     FHub->BindTrackList(VirtualButtonTree1);
 
-    CategoryPanelGroup1 = new QWidget(this);
-    CategoryPanelGroup1->setObjectName(QStringLiteral("CategoryPanelGroup1"));
-    CategoryPanel4 = new TCategoryPanel(QStringLiteral("Описание исполнителя"), about, CategoryPanelGroup1);
-    CategoryPanel1 =
-        new TCategoryPanel(QStringLiteral("Похожие исполнители"), ArtistsList, CategoryPanelGroup1);
-    CategoryPanel2 = new TCategoryPanel(QStringLiteral("Альбомы"), AlbumsList, CategoryPanelGroup1);
-    CategoryPanel3 =
-        new TCategoryPanel(QStringLiteral("Лучшие композиции"), VirtualButtonTree1, CategoryPanelGroup1);
+    // The panels scroll inside the group, so a tall panel never makes the window grow.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("CategoryPanelGroup1"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    CategoryPanelGroup1 = scroll;
+    auto* panels = new QWidget(scroll);
+    CategoryPanel4 = new TCategoryPanel(QStringLiteral("Описание исполнителя"), about, panels);
+    CategoryPanel1 = new TCategoryPanel(QStringLiteral("Похожие исполнители"), ArtistsList, panels);
+    CategoryPanel2 = new TCategoryPanel(QStringLiteral("Альбомы"), AlbumsList, panels);
+    CategoryPanel3 = new TCategoryPanel(QStringLiteral("Лучшие композиции"), VirtualButtonTree1, panels);
     CategoryPanel4->setObjectName(QStringLiteral("CategoryPanel4"));
     CategoryPanel1->setObjectName(QStringLiteral("CategoryPanel1"));
     CategoryPanel2->setObjectName(QStringLiteral("CategoryPanel2"));
@@ -89,12 +93,14 @@ TForm5::TForm5(TInfoFrm* hub, QWidget* parent) : QWidget(parent), FHub(hub) {
     ArtistsList->setFixedHeight(146 - CategoryPanel1->CaptionButton()->sizeHint().height());
     CategoryPanel1->SetCollapsed(true);
     AlbumsList->setFixedHeight(110);
-    auto* group = new QVBoxLayout(CategoryPanelGroup1);
+    auto* group = new QVBoxLayout(panels);
     group->setContentsMargins(0, 0, 0, 0);
     group->setSpacing(2);
     for (TCategoryPanel* p : {CategoryPanel4, CategoryPanel1, CategoryPanel2, CategoryPanel3})
         group->addWidget(p);
     group->addStretch();
+    scroll->setWidget(panels);
+    CategoryPanel3->setFixedHeight(200);
     CategoryPanelGroup1->installEventFilter(this);
 
     StatusBar1 = new QStatusBar(this);
