@@ -100,6 +100,13 @@ TEST_F(InfoWindows, PanelGroupResizeRule) {
     EXPECT_EQ(window.CategoryPanel3->height(), 260);
     window.PanelGroupResized(540);
     EXPECT_EQ(window.CategoryPanel3->height(), 200);
+
+    // Shown, the rule follows the window without making it grow.
+    window.resize(800, 700);
+    window.show();
+    test::WaitFor([] { return false; }, 100);
+    EXPECT_EQ(window.height(), 700);
+    EXPECT_EQ(window.CategoryPanel3->height(), window.CategoryPanelGroup1->height() - 340);
 }
 
 TEST_F(InfoWindows, AlbumFromTheArtistWindowOnceAndItsSearch) {
