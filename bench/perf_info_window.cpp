@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
         ArtistCache().Clear();
         const TRun first = OpenArtist(artist);
         const TRun second = OpenArtist(artist);
+        std::printf("run %d: cold %.1f ms (stall %.1f ms), warm %.1f ms (stall %.1f ms)\n", i + 1, first.Ms,
+                    first.LongestStallMs, second.Ms, second.LongestStallMs);
         cold.push_back(first.Ms);
         coldStall.push_back(first.LongestStallMs);
         warm.push_back(second.Ms);
