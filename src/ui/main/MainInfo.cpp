@@ -6,6 +6,8 @@
 #include "ui/info/InfoForm.h"
 #include "ui/main/AudioTreeModel.h"
 #include "ui/main/MainForm.h"
+#include "ui/player/Cadenzor.h"
+#include "vk/VKApi.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -65,6 +67,10 @@ void TForm1::ConnectInfoHub() {
         SearchText->setEditText(query);
         SearchButtonClick();
         BringToFront();
+    };
+    hub.OnListen = [this](const QString& artist, const QString& title) {
+        if (FVClient->EnsureLoggedIn())
+            Cadenzor->StartPrelisten(artist, title, nullptr);
     };
     // The multi-search editor is not part of this window yet: the album goes
     // into the search text instead, and the user is told so.
