@@ -6,6 +6,7 @@
 #include "core/SecretStore.h"
 #include "core/Shell.h"
 #include "core/UiBridge.h"
+#include "platform/DesktopShell.h"
 #include "ui/WidgetDialogs.h"
 
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/Options.h"
 #include "core/SecretStore.h"
+#include "downloads/DownloadListFile.h"
 #include "downloads/DownloadQueue.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,8 @@ public:
     QString OpenFile(const QString&, const QString&, const QString&) override { return {}; }
     QString SaveFile(const QString&, const QString&, const QString&) override { return {}; }
     QString ChooseFolder(const QString&, const QString&) override { return {}; }
+    std::optional<int> ChooseFile(const TBitrateQuestion&) override { return std::nullopt; }
+    bool LogIn(const TLoginQuestion&) override { return false; }
     int ShowModal(const QString&, QVariantMap&) override { return mrCancel; }
     int Messages = 0;
 };

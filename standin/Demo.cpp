@@ -1,6 +1,13 @@
 #include "standin/Demo.h"
 
+#include "core/Errors.h"
+#include "core/Options.h"
 #include "core/ServiceHosts.h"
+#include "standin/demo/DemoCatalogue.h"
+#include "standin/update/UpdateServer.h"
+
+#include <QDir>
+#include <QStandardPaths>
 
 namespace sonaris::standin {
 
@@ -19,6 +26,27 @@ std::shared_ptr<TStandIn> StartDemoServices() {
         server->Stop();
         server.reset();
     });
+}
+
+TDemo StartDemo(const QString& dataDir) {
+    const QString folder =
+        QDir(dataDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                     QStringLiteral("/Sonaris-Demo")
+                               : dataDir)
+            .absolutePath();
+    if (!QDir().mkpath(folder))
+        throw ESonarisError(
+            QStringLiteral("Не удалось создать папку демонстрации %1").arg(QDir::toNativeSeparators(folder)));
+    return {StartDemoServices(), folder};
+}
+
+void FillDemoAccount(TOptions& options) {
+    const TDemoAccount& account = TDemoCatalogue::Instance().Account();
+    options.VKLogin = account.Email;
+    options.VKPass = account.Password;
+    options.SaveAudioPass = false;
+    // The stand-in signs its installers with its own test key.
+    options.UpdateKey = TestUpdateKey();
 }
 
 } // namespace sonaris::standin

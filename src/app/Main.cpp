@@ -1,5 +1,6 @@
 // The desktop program: settings, seams, one instance per data folder, the
 // main window, and the settings written last.
+#include "app/DesktopDemo.h"
 #include "core/Dialogs.h"
 #include "core/Errors.h"
 #include "core/Options.h"
@@ -10,16 +11,17 @@
 #include "core/UiBridge.h"
 #include "downloads/ListLoader.h"
 #include "net/HttpClient.h"
+#include "platform/DesktopShell.h"
 #include "playback/AudioEngine.h"
 #include "playback/SignalSound.h"
+#include "standin/Demo.h"
 #include "ui/WidgetDialogs.h"
-#include "ui/bitrate/BitrateForm.h"
-#include "ui/main/DemoMode.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/SingleInstance.h"
 #include "ui/options/OptionsForm.h"
 #include "ui/player/Cadenzor.h"
 #include "ui/player/Mpris.h"
+#include "ui/popup/DownloadSignals.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -52,10 +54,10 @@ int main(int argc, char** argv) {
     SetDialogs(CreateWidgetDialogs());
     SetShell(CreateDesktopShell());
 
-    std::unique_ptr<TDemoMode> demoMode;
+    std::shared_ptr<void> demoServices;
     try {
         if (parser.isSet(demo)) {
-            demoMode = std::make_unique<TDemoMode>(parser.value(data));
+            demoServices = StartDesktopDemo(parser.value(data));
         } else {
             SetSecretStore(CreateKeyringSecretStore("Sonaris"));
             TOptionsPlaces places = TOptionsPlaces::System();
@@ -66,8 +68,8 @@ int main(int argc, char** argv) {
         QDir().mkpath(AppOptions().DataPath);
         AppOptions().LoadOptions();
         UseSettingsProxyRule();
-        if (demoMode)
-            demoMode->FillAccount();
+        if (demoServices)
+            standin::FillDemoAccount(AppOptions());
     } catch (const ESonarisError& e) {
         Dialogs().MessageBox(e.Message(), "Sonaris", TMsgIcon::Error, mbOK);
         return 1;
@@ -80,12 +82,12 @@ int main(int argc, char** argv) {
     RemoveSaveLeftovers(AppOptions().DataPath, {"Options.xml", "DLList.ls3", "SearchHistory.lst"});
 
     RegisterOptionsForm();
-    RegisterBitrateForm();
     // The sound output for the whole run; the windows' streams and the signal
     // sounds are freed before it.
     TAudioEngine audio;
     SetSignalPlayer(
         CreateSampleSignalPlayer(audio, ResourcePath("Sound/trill.mp3"), ResourcePath("Sound/add.mp3")));
+    AttachDownloadSignals();
     int code = 0;
     {
         TForm1 form;

@@ -1,12 +1,10 @@
-#include "catalogue/BitrateProbe.h"
-#include "catalogue/StringsCount.h"
-#include "core/Dialogs.h"
-#include "core/FileHelpers.h"
-#include "core/Options.h"
-#include "core/TextCutting.h"
-#include "downloads/DLInfo.h"
+#include "catalogue/BitrateChoice.h"
 
-#include <QVariantList>
+#include "catalogue/StringsCount.h"
+#include "catalogue/VKAudio.h"
+#include "core/FileHelpers.h"
+
+#include <algorithm>
 #include <cstdlib>
 
 namespace sonaris {
@@ -82,59 +80,6 @@ TBitrateChoice ComputeBitrateChoice(const TVKAudio& track, int needBitrate) {
             largest = i;
     choice.PreselectedFile = listed(largest) ? largest : -1;
     return choice;
-}
-
-void ApplyTrackFile(TDLInfo& task, const TVKAudioFile& file) {
-    task.SetSourceURL(file.URL());
-    const QString path = ReplaceAllUnicode(task.LocalPath(), QStringLiteral("битрейт"),
-                                           QString::number(file.Bitrate()), false);
-    task.SetLocalPath(MakeUniqueFileName(path));
-}
-
-void FinishTrackTask(TDLInfo& task) {
-    TVKAudio* track = task.AudioRecord();
-    task.SetPercent(0);
-    task.SetAudioRecord(nullptr);
-    task.SetState(dsQueued);
-    task.SetStatusText(QString());
-    task.Repaint();
-    // The track lets go too, so a later probe of it cannot touch a queued task.
-    ClearTrackTask(track, &task);
-}
-
-void ChooseTrackFile(TVKAudio* track) {
-    if (!track || track->FileCount() == 0)
-        return;
-    const TBitrateChoice choice = ComputeBitrateChoice(*track, AppOptions().NeedBitrate);
-    const std::shared_ptr<TDLInfo> task = track->DownloadTask();
-    if (!task)
-        return;
-    if (choice.DistinctVariants == 1 || AppOptions().AutoBitrate) {
-        ApplyTrackFile(*task, track->File(choice.ChosenFile));
-        FinishTrackTask(*task);
-        ClearTrackTask(track, task.get());
-        return;
-    }
-
-    QVariantMap data;
-    data[QStringLiteral("Track")] = QVariant::fromValue(static_cast<void*>(track));
-    data[QStringLiteral("Caption")] = track->Artist() + QStringLiteral(" - ") + track->Title();
-    data[QStringLiteral("Variants")] = choice.Variants;
-    QVariantList files;
-    for (int file : choice.VariantFiles)
-        files.append(file);
-    data[QStringLiteral("VariantFiles")] = files;
-    data[QStringLiteral("PreselectedFile")] = choice.PreselectedFile;
-    if (Dialogs().ShowModal(QStringLiteral("FormBitrate"), data) != mrOk) {
-        task->RemoveFromList();
-        return;
-    }
-    bool ok = false;
-    const int file = data.value(QStringLiteral("File")).toInt(&ok);
-    if (ok && file >= 0 && file < track->FileCount())
-        ApplyTrackFile(*task, track->File(file));
-    FinishTrackTask(*task);
-    ClearTrackTask(track, task.get());
 }
 
 } // namespace sonaris

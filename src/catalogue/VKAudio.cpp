@@ -7,10 +7,7 @@
 #include "core/Format.h"
 #include "core/TextCutting.h"
 #include "core/WorkerThread.h"
-#include "downloads/DLInfo.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -67,20 +64,16 @@ TVKAudioFile::TVKAudioFile(const QString& artist, int duration, const QString& u
 
 TVKAudio::TVKAudio(int id, const TTrackEvents& events)
     : OnBitrateBefore(events.OnBitrateBefore), OnBitrateAfter(events.OnBitrateAfter),
-      OnBitrateGet(events.OnBitrateGet), FId(id) {}
+      OnBitrateGet(events.OnBitrateGet), FId(id), FSlot(std::make_shared<TTrackSlot>()) {
+    FSlot->Track = this;
+}
 
 TVKAudio::~TVKAudio() {
-    if (const std::shared_ptr<TDLInfo> task = FDownloadTask.lock())
-        if (task->AudioRecord() == this)
-            task->SetAudioRecord(nullptr);
-    FDownloadTask.reset();
-    // The probe reports through synchronised calls into this thread, so keep
-    // serving them while it winds down; it must not outlive the track it reads.
-    if (TWorkerThread* worker = ProbeWorker()) {
+    if (OnDelete)
+        OnDelete(this);
+    FSlot->Track = nullptr;
+    if (TWorkerThread* worker = ProbeWorker())
         worker->Terminate();
-        while (FProbeWorker && !worker->wait(QDeadlineTimer(10)))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
 }
 
 QString TVKAudio::PeekArtist() const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
 #include <QVarLengthArray>
@@ -14,7 +13,6 @@
 namespace sonaris {
 
 class TAuthorInfo;
-class TDLInfo;
 class TStringsCount;
 class TTrackList;
 class TVKAudio;
@@ -27,6 +25,13 @@ struct TTrackEvents {
     TVKBitrateEvent OnBitrateBefore;
     TVKBitrateEvent OnBitrateAfter;
     TVKBitrateEvent OnBitrateGet;
+};
+
+// How a worker reaches its track: the track clears Track when it goes. Read
+// and cleared on the user-interface thread only, so a worker dereferences it
+// only in work it hands to that thread.
+struct TTrackSlot {
+    TVKAudio* Track = nullptr;
 };
 
 // Where a track's bitrate probe stands.
@@ -80,9 +85,8 @@ class TVKAudio {
 
 public:
     explicit TVKAudio(int id = 0, const TTrackEvents& events = {});
-    // Detaches the download task (its link back is cleared) and stops a
-    // recorded probe, waiting for it while the user-interface thread keeps
-    // serving it. The list row must already be gone.
+    // Raises OnDelete, asks a recorded probe to stop and cuts it off from the
+    // track (through the slot); nothing waits.
     ~TVKAudio();
     TVKAudio(const TVKAudio&) = delete;
     TVKAudio& operator=(const TVKAudio&) = delete;
@@ -90,6 +94,8 @@ public:
     TVKBitrateEvent OnBitrateBefore;
     TVKBitrateEvent OnBitrateAfter;
     TVKBitrateEvent OnBitrateGet;
+    // Raised as the track is freed, for whoever keeps a link to it.
+    TVKBitrateEvent OnDelete;
 
     int Id() const { return FId; }
 
@@ -124,10 +130,6 @@ public:
     void Refresh(const QString& audioFormat, const QString& audioPath);
     bool FileExists() const { return FFileExists; }
 
-    // The track's row in the audio list (kept by the list's model).
-    const QPersistentModelIndex& Node() const { return FNode; }
-    void SetNode(const QPersistentModelIndex& node) { FNode = node; }
-
     // ---- bitrate probe and download ----
     TBitrateState BitrateState() const { return FBitrateState.load(); }
     void SetBitrateState(TBitrateState state) { FBitrateState.store(state); }
@@ -140,11 +142,8 @@ public:
     // that thread object is gone.
     TWorkerThread* ProbeWorker() const;
     void SetProbeWorker(TWorkerThread* worker);
-    // The download task waiting for this track's bitrate, or null. The task
-    // points back through its AudioRecord; whichever dies first clears the
-    // other's link.
-    std::shared_ptr<TDLInfo> DownloadTask() const { return FDownloadTask.lock(); }
-    void SetDownloadTask(const std::shared_ptr<TDLInfo>& task) { FDownloadTask = task; }
+    // The slot a probe reaches the track through.
+    const std::shared_ptr<TTrackSlot>& Slot() const { return FSlot; }
 
 private:
     std::string_view Key() const { return {FKey.constData(), std::size_t(FKey.size())}; }
@@ -155,9 +154,8 @@ private:
     int FId;
     mutable QString FDurationText;
     mutable QString FBitrateText;
-    QPersistentModelIndex FNode;
     QPointer<QObject> FProbeWorker;
-    std::weak_ptr<TDLInfo> FDownloadTask;
+    std::shared_ptr<TTrackSlot> FSlot;
     std::atomic<int> FProbedIndex{0};
     std::atomic<TBitrateState> FBitrateState{bsNone};
     bool FBitrateKnown = false;

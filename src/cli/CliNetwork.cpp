@@ -6,9 +6,6 @@
 #include "net/HttpClient.h"
 #include "standin/Demo.h"
 
-#include <QDir>
-#include <QStandardPaths>
-
 namespace sonaris::cli {
 
 void ApplyNetworkOptions(TCliContext& Ctx) {
@@ -27,16 +24,11 @@ void ApplyNetworkOptions(TCliContext& Ctx) {
     if (!Ctx.Demo)
         return;
     // The demo keeps its settings, queue and history apart, so the user's own
-    // data folder is never touched; an explicit --data still wins.
-    if (Ctx.DataDir.isEmpty()) {
-        Ctx.DataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                      QStringLiteral("/Sonaris-Demo");
-        if (!QDir().mkpath(Ctx.DataDir))
-            throw ESonarisError(QStringLiteral("Не удалось создать папку демонстрации %1")
-                                    .arg(QDir::toNativeSeparators(Ctx.DataDir)));
-    }
-    // Rules given on the command line come first and so still win.
-    Ctx.NetworkState = standin::StartDemoServices();
+    // data folder is never touched; an explicit --data still wins. Rules given
+    // on the command line come first and so still win.
+    standin::TDemo demo = standin::StartDemo(Ctx.DataDir);
+    Ctx.DataDir = demo.DataDir;
+    Ctx.NetworkState = std::move(demo.Services);
 }
 
 } // namespace sonaris::cli

@@ -1,7 +1,6 @@
 // "listen "ARTIST - TITLE"": finds the track, queues its download with the
 // saved bitrate rule, plays the file while it arrives, then lets the download
 // finish.
-#include "catalogue/BitrateProbe.h"
 #include "catalogue/VKAudio.h"
 #include "cli/CliCommand.h"
 #include "cli/CliPlayback.h"
@@ -10,6 +9,7 @@
 #include "core/Options.h"
 #include "downloads/DLInfo.h"
 #include "downloads/Scheduler.h"
+#include "downloads/TrackDownload.h"
 #include "playback/AudioEngine.h"
 #include "playback/AudioStream.h"
 #include "playback/PreplayMusic.h"

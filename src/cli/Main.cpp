@@ -2,11 +2,15 @@
 // first in the context, then one registered command runs.
 #include "cli/CliCommand.h"
 #include "cli/CliNetwork.h"
+#include "cli/CliShell.h"
 #include "cli/TerminalDialogs.h"
 #include "core/Options.h"
 #include "core/SecretStore.h"
 #include "core/Shell.h"
 #include "core/UiBridge.h"
+#include "core/WorkerThread.h"
+#include "downloads/DownloadQueue.h"
+#include "playback/SignalSound.h"
 
 #include <QCoreApplication>
 #include <exception>
@@ -83,8 +87,10 @@ void TakeGlobalOptions(QStringList& args, TCliContext& ctx, bool& version, bool&
 void InstallSeams() {
     SetUiBridge(CreateQtUiBridge());
     SetDialogs(CreateTerminalDialogs());
-    SetShell(CreateDesktopShell());
+    SetShell(CreateCliShell());
     SetSecretStore(CreateKeyringSecretStore(QStringLiteral("Sonaris")));
+    // A finished file sounds as in the desktop program; there is no popup here.
+    DownloadQueue().OnDownloaded = [](const QString&) { PlaySignal(sgDownloaded); };
 }
 
 void LoadSettings(const TCliContext& ctx) {
@@ -152,5 +158,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         CliError(QStringLiteral("%1: %2").arg(kProgram, QString::fromLocal8Bit(e.what())));
     }
+    // The command's objects are gone and its workers were asked to stop.
+    WaitForWorkerThreads();
     return code;
 }

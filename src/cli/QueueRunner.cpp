@@ -2,6 +2,8 @@
 
 #include "cli/CliCommand.h"
 #include "core/Options.h"
+#include "downloads/ActiveJobs.h"
+#include "downloads/DownloadListFile.h"
 #include "downloads/DownloadQueue.h"
 #include "downloads/Scheduler.h"
 
@@ -105,6 +107,7 @@ void OpenQueue() {
 }
 
 bool CloseQueue() {
+    EndActiveJobs();
     DownloadQueue().SetAutoSavePath(QString());
     QString error;
     if (SaveDownloadList(QString(), &error))

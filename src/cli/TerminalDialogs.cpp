@@ -2,6 +2,7 @@
 
 #include "cli/CliCommand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -31,15 +32,25 @@ bool Interactive() {
     return isatty(STDIN_FILENO) == 1;
 }
 
-// Asks on standard error and reads one line; nullopt at the end of input.
-std::optional<QString> Ask(const QString& prompt) {
+// Asks on the stream and reads one line; nullopt at the end of input.
+std::optional<QString> AskOn(std::FILE* stream, const QString& prompt) {
     const QByteArray bytes = prompt.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
-    std::fflush(stderr);
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
     std::string line;
     if (!std::getline(std::cin, line))
         return std::nullopt;
     return QString::fromStdString(line).trimmed();
+}
+
+// Questions asked on standard error.
+std::optional<QString> Ask(const QString& prompt) {
+    return AskOn(stderr, prompt);
+}
+
+// The file choice is asked where its list is printed, on standard output.
+std::optional<QString> AskOut(const QString& prompt) {
+    return AskOn(stdout, prompt);
 }
 
 class TTerminalDialogs final : public TDialogs {
@@ -90,6 +101,47 @@ public:
         return AskPath(caption);
     }
     QString ChooseFolder(const QString& caption, const QString&) override { return AskPath(caption); }
+
+    // The bitrate window as a numbered prompt, sorted as the window's list is.
+    // Without a terminal the preselected item is taken.
+    std::optional<int> ChooseFile(const TBitrateQuestion& question) override {
+        std::vector<std::pair<QString, int>> items;
+        for (size_t i = 0; i < size_t(question.Variants.size()) && i < question.VariantFiles.size(); ++i)
+            items.emplace_back(question.Variants[qsizetype(i)], question.VariantFiles[i]);
+        std::sort(items.begin(), items.end());
+        if (items.empty())
+            items.emplace_back(QString(), 0);
+        size_t choice = 0;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].second == question.PreselectedFile)
+                choice = i + 1;
+
+        CliPrint(question.Caption + QStringLiteral(" — битрейт [время] размер:"));
+        for (size_t i = 0; i < items.size(); ++i)
+            CliPrint(QStringLiteral("  %1. %2").arg(i + 1).arg(items[i].first));
+        if (!Interactive())
+            return items[choice == 0 ? 0 : choice - 1].second;
+        for (;;) {
+            const std::optional<QString> line =
+                AskOut(QStringLiteral("Номер файла (Enter — %1, 0 — отмена): ").arg(choice));
+            if (!line)
+                return std::nullopt;
+            if (line->isEmpty() && choice > 0)
+                return items[choice - 1].second;
+            bool ok = false;
+            const int number = line->toInt(&ok);
+            if (ok && number == 0)
+                return std::nullopt;
+            if (ok && number >= 1 && number <= int(items.size()))
+                return items[size_t(number - 1)].second;
+        }
+    }
+
+    // The command-line program logs in on its own (--login); no window here.
+    bool LogIn(const TLoginQuestion&) override {
+        CliError(QStringLiteral("окно FormAuth в командной строке не показывается"));
+        return false;
+    }
 
     int ShowModal(const QString& formName, QVariantMap&) override {
         CliError(QStringLiteral("окно %1 в командной строке не показывается").arg(formName));

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace sonaris {
 
@@ -23,6 +27,24 @@ enum TMsgButton : int {
 // Result of a modal window.
 enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
+// Which of a track's files to download, when the bitrate does not decide it.
+struct TBitrateQuestion {
+    QString Caption;               // "artist - title"
+    QStringList Variants;          // one "bitrate [time] size" per item, in file order
+    std::vector<int> VariantFiles; // the file of each item
+    int PreselectedFile = -1;      // the file whose item is selected first, -1 for none
+};
+
+// The login window's question: the fields it opens with, and the login it
+// runs from "Войти" once it has stored its fields in VKLogin and VKPass. The
+// login answers whether the site accepted them (having shown its own message
+// when not); a connection error is thrown as ESonarisError.
+struct TLoginQuestion {
+    QString Email;
+    QString Password;
+    std::function<bool()> Login;
+};
+
 // Every question the engine asks the user goes through here, so the engine
 // does not depend on widgets and tests can answer in a script.
 class TDialogs {
@@ -37,7 +59,11 @@ public:
     virtual QString OpenFile(const QString& caption, const QString& filter, const QString& startDir) = 0;
     virtual QString SaveFile(const QString& caption, const QString& filter, const QString& startName) = 0;
     virtual QString ChooseFolder(const QString& caption, const QString& startDir) = 0;
-    // Shows the window registered under its form name (for example "FormAuth")
+    // The bitrate window: the chosen file's index, nothing when cancelled.
+    virtual std::optional<int> ChooseFile(const TBitrateQuestion& question) = 0;
+    // The login window: true when it closed having logged in.
+    virtual bool LogIn(const TLoginQuestion& question) = 0;
+    // Shows the window registered under its form name (for example "OptionsFrm")
     // modally. data carries the window's inputs and, on return, its outputs.
     virtual int ShowModal(const QString& formName, QVariantMap& data) = 0;
 };

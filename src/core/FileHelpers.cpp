@@ -5,14 +5,11 @@
 #include "core/Errors.h"
 #include "core/NameCutting.h"
 #include "core/Shell.h"
-#include "core/TextUtils.h"
 
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QUrl>
 #include <cmath>
@@ -118,21 +115,6 @@ QString DetectImageType(const QString& Path) {
     return QStringLiteral("NoImage");
 }
 
-QImage LoadPictureAsBitmap(const QString& Path) {
-    const QString type = DetectImageType(Path);
-    const char* format = type == QLatin1String("Jpg")   ? "JPG"
-                         : type == QLatin1String("Gif") ? "GIF"
-                         : type == QLatin1String("Png") ? "PNG"
-                                                        : nullptr;
-    if (!format)
-        return {};
-    QImage image;
-    if (!image.load(Path, format))
-        throw ESonarisError(
-            QStringLiteral("Не удалось прочитать рисунок \"%1\"").arg(QDir::toNativeSeparators(Path)));
-    return image;
-}
-
 QString SecondsToTime(qint64 Seconds) {
     if (Seconds < 0)
         return u'-' + SecondsToTime(-Seconds);
@@ -182,12 +164,6 @@ bool ShowFileInExplorer(const QString& Path) {
         return false;
     Shell().ShowInFolder(Path);
     return true;
-}
-
-void CopyTextToClipboard(const QString& S) {
-    if (S.isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return;
-    QGuiApplication::clipboard()->setText(S);
 }
 
 QString StreamToString(const QByteArray& Stream) {

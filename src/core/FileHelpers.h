@@ -47,6 +47,10 @@ enum class TSpecialFolder { sfLocalAppData, sfDownloads, sfMusic, sfPictures, sf
 // the platform has none or it cannot be created.
 QString SpecialFolderPath(TSpecialFolder Folder);
 
+// Shows the file selected in the desktop's file manager. False (and nothing
+// else) when the file does not exist. User-interface thread only.
+bool ShowFileInExplorer(const QString& Path);
+
 // Bytes of a memory buffer as text: UTF-8 when valid, else code page 1251.
 QString StreamToString(const QByteArray& Stream);
 

@@ -55,6 +55,7 @@ const std::vector<TStoredField>& StoredFields() {
         {"ShowBtnThreadCnt", &TOptions::ShowBtnThreadCnt},
         {"ShowResultPanel", &TOptions::ShowResultPanel},
         {"UpdateKey", &TOptions::UpdateKey},
+        {"LastFmApiKey", &TOptions::LastFmApiKey},
     };
     return fields;
 }

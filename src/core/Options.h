@@ -6,6 +6,8 @@
 
 namespace sonaris {
 
+inline const QString kDefaultLastFmApiKey = QStringLiteral("e2c4a6b8d0f1e3c5a7b9d1f3e5c7a9b0");
+
 // Where the settings store looks for things. System() gives the real places;
 // tests and "--data DIR" fill in their own.
 struct TOptionsPlaces {
@@ -56,6 +58,9 @@ public:
     // The public key installers must be signed with (base64 Ed25519); empty
     // means the built-in key.
     QString UpdateKey;
+    // The key the music-information service knows this program by; an
+    // empty one (a file from before the setting) means kDefaultLastFmApiKey.
+    QString LastFmApiKey = kDefaultLastFmApiKey;
 
     // Reads DataPath + "Options.xml" when it exists. Unknown root names are
     // accepted; missing texts become empty, bad numbers and booleans keep their

@@ -18,8 +18,6 @@ public:
     virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
 };
 
-std::unique_ptr<TShell> CreateDesktopShell();
-
 TShell& Shell();
 void SetShell(std::unique_ptr<TShell> shell);
 

@@ -1,5 +1,8 @@
 #include "core/UiBridge.h"
 
+#include "core/Dialogs.h"
+#include "core/Errors.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
@@ -8,6 +11,23 @@
 
 namespace sonaris {
 namespace {
+
+// Work handed over from a worker runs inside Qt's event loop, which must never
+// see an exception: what escapes the work is shown to the user instead.
+void RunShowingErrors(const std::function<void()>& fn) {
+    QString message;
+    try {
+        fn();
+        return;
+    } catch (const ESonarisError& error) {
+        message = error.Message();
+    } catch (const std::exception& error) {
+        message = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        message = QStringLiteral("Неизвестная ошибка");
+    }
+    Dialogs().MessageBox(message, QStringLiteral("Ошибка"), TMsgIcon::Error, mbOK);
+}
 
 class TQtUiBridge final : public TUiBridge {
 public:
@@ -19,11 +39,13 @@ public:
             fn();
             return;
         }
-        QMetaObject::invokeMethod(FTarget, fn, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            FTarget, [&fn] { RunShowingErrors(fn); }, Qt::BlockingQueuedConnection);
     }
 
     void PostToUi(std::function<void()> fn) override {
-        QMetaObject::invokeMethod(FTarget, std::move(fn), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            FTarget, [fn = std::move(fn)] { RunShowingErrors(fn); }, Qt::QueuedConnection);
     }
 
     bool IsUiThread() const override { return QThread::currentThread() == FTarget->thread(); }

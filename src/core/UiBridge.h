@@ -6,8 +6,10 @@
 namespace sonaris {
 
 // Hands work from a worker thread to the user-interface thread.
-// RunOnUi waits until fn has run; PostToUi returns at once. Both call fn
-// directly when already on the user-interface thread.
+// RunOnUi waits until fn has run; PostToUi returns at once. RunOnUi calls fn
+// directly when already on the user-interface thread. An exception escaping
+// work handed over from another thread is caught on the user-interface thread
+// and shown as an error message (TDialogs); the worker does not see it.
 class TUiBridge {
 public:
     virtual ~TUiBridge() = default;

@@ -15,6 +15,9 @@ public:
     void Terminate() { FTerminated.store(true); }
     bool Terminated() const { return FTerminated.load(); }
 
+    // Workers of every kind whose body is running now.
+    static int Running();
+
 protected:
     virtual void Execute() = 0;
 
@@ -22,5 +25,11 @@ private:
     void run() final;
     std::atomic<bool> FTerminated{false};
 };
+
+// The last step of a program's close, once every worker has been asked to stop
+// and cut off from what it reached: waits while workers still run, processing
+// events, at most `rounds` times 10 ms, so none runs while the program's
+// objects are destroyed. True when none runs any more.
+bool WaitForWorkerThreads(int rounds = 300);
 
 } // namespace sonaris

@@ -1,9 +1,10 @@
 #include "downloads/DLInfo.h"
 
-#include "catalogue/BitrateProbe.h"
 #include "core/UiBridge.h"
+#include "downloads/ActiveJobs.h"
 #include "downloads/DLItemProcess.h"
 #include "downloads/DownloadQueue.h"
+#include "downloads/TrackDownload.h"
 #include "plugins/PluginHost.h"
 
 #include <QFileInfo>
@@ -207,23 +208,21 @@ int TDLInfo::IconIndex() const {
 }
 
 void TDLInfo::Destroy() {
-    if (FAudioRecord) {
-        ClearTrackTask(FAudioRecord, this);
-        FAudioRecord = nullptr;
-    }
+    UnlinkTask(this);
+    // Outside the slot's lock: StopAllDownloads takes the two the other way round.
+    if (DetachWorker())
+        ActiveDownloads.Remove(this);
+}
+
+bool TDLInfo::DetachWorker() {
     // The worker's reference goes first, then its connection, so it never
     // writes into a task that is gone.
-    bool hadWorker = false;
-    {
-        std::lock_guard lock(FSlot->Lock);
-        FSlot->Task.reset();
-        hadWorker = FSlot->Worker != nullptr;
-        if (hadWorker)
-            FSlot->Worker->CloseConnection();
-    }
-    // Outside the slot's lock: StopAllDownloads takes the two the other way round.
-    if (hadWorker)
-        ActiveDownloads.Remove(this);
+    std::lock_guard lock(FSlot->Lock);
+    FSlot->Task.reset();
+    if (!FSlot->Worker)
+        return false;
+    FSlot->Worker->CloseConnection();
+    return true;
 }
 
 } // namespace sonaris

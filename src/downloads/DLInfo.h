@@ -12,7 +12,6 @@ namespace sonaris {
 
 class TDLInfo;
 class TDLItemProcess;
-class TVKAudio;
 
 // State of a download task. The numbers are also what plugins pass to the
 // status callback, so they never change (0, 3 and 4 are unused).
@@ -58,7 +57,7 @@ struct TDLAttempts {
 // those are atomics or guarded by the task's own small lock.
 class TDLInfo : public std::enable_shared_from_this<TDLInfo> {
 public:
-    // Create: stores both texts, Size 0, no audio record, State 0, and the
+    // Create: stores both texts, Size 0, State 0, and the
     // index of the plugin whose link pattern matches sourceUrl (or -1).
     static std::shared_ptr<TDLInfo> Create(const QString& sourceUrl, const QString& localPath);
     ~TDLInfo();
@@ -87,11 +86,6 @@ public:
     int Percent() const { return FPercent.load(); }
     void SetPercent(int percent) { FPercent.store(percent); }
     int PluginIndex() const { return FPluginIndex; }
-
-    // The track waiting for its bitrate (user-interface thread only). The
-    // track holds the reverse link; whichever dies first clears the other.
-    TVKAudio* AudioRecord() const { return FAudioRecord; }
-    void SetAudioRecord(TVKAudio* track) { FAudioRecord = track; }
 
     // True while a worker runs for this task.
     bool HasWorker() const;
@@ -127,10 +121,13 @@ public:
     // IconIndex: 0 for ".mp3", 1 for ".flv" (exact letter case), -1 for
     // none; for a plugin task the plugin's image index.
     int IconIndex() const;
-    // Destroy: detaches the audio record and any worker, closing the worker's
+    // Destroy: ends the link to a track waiting for its bitrate and detaches any worker, closing the worker's
     // connection so its transfer ends at once. Called when the task leaves
     // the queue and again (harmlessly) by the destructor.
     void Destroy();
+    // Cuts a running worker off from the task (it reaches the task no more)
+    // and closes its connection, so it ends at once. True when there was one.
+    bool DetachWorker();
 
     // The percentage of a file of fileLength bytes out of size, as shown for
     // a restored task: round(fileLength / size * 100).
@@ -154,7 +151,6 @@ private:
     std::atomic<std::int64_t> FSize{0};
     std::atomic<int> FPercent{0};
     int FPluginIndex = -1;
-    TVKAudio* FAudioRecord = nullptr;
 
     std::shared_ptr<TDLTaskSlot> FSlot;
     std::atomic<bool> FListed{false};

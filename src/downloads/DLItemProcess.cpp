@@ -5,13 +5,13 @@
 #include "core/TextCutting.h"
 #include "core/UiBridge.h"
 #include "core/WriteErrors.h"
+#include "downloads/ActiveJobs.h"
 #include "downloads/DownloadQueue.h"
 #include "downloads/SafePath.h"
 #include "downloads/Scheduler.h"
 #include "net/CookieJar.h"
 #include "net/HttpErrors.h"
 #include "net/Transfer.h"
-#include "playback/SignalSound.h"
 #include "plugins/PluginHost.h"
 
 #include <QDir>
@@ -380,9 +380,10 @@ void TDLItemProcess::FinishTransfer() {
     } else {
         task->SetPercent(100);
         task->SetStatus(dsDone, QStringLiteral("Готово"));
-        if (DownloadQueue().OnDownloadedPopup)
-            DownloadQueue().OnDownloadedPopup(task->LocalPath(), 7000);
-        PlaySignal(sgDownloaded);
+        UiBridge().PostToUi([path = task->LocalPath()] {
+            if (DownloadQueue().OnDownloaded)
+                DownloadQueue().OnDownloaded(path);
+        });
     }
     task->Repaint();
 }

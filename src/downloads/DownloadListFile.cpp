@@ -1,5 +1,7 @@
 // "DLList.ls3": four lines per task (path, source address, size, done flag),
 // lines ending in CR LF, in the order of the list.
+#include "downloads/DownloadListFile.h"
+
 #include "core/AtomicSave.h"
 #include "core/Dialogs.h"
 #include "core/Encoding.h"
@@ -138,6 +140,10 @@ bool SaveDownloadList(const QString& pathArg, QString* error) {
     if (!saved && error)
         *error = QStringLiteral("Не удалось сохранить список закачек \"%1\": %2").arg(path, reason);
     return saved;
+}
+
+QString DownloadListPath() {
+    return AppOptions().DataPath + QStringLiteral("DLList.ls3");
 }
 
 } // namespace sonaris

@@ -13,34 +13,6 @@
 
 namespace sonaris {
 
-// Running download workers plus running bitrate probes. The scheduler starts
-// nothing while it has reached LimitThreads; the close sequence waits for 0.
-inline std::atomic<int> ActiveJobCount{0};
-
-// The tasks that have a running worker, under their own lock.
-class TActiveDownloads {
-public:
-    void Add(const std::shared_ptr<TDLInfo>& task);
-    void Remove(const TDLInfo* task);
-    int Count() const;
-    bool Contains(const TDLInfo* task) const;
-    // Calls fn for every task while the list is locked.
-    void ForEach(const std::function<void(TDLInfo&)>& fn) const;
-
-private:
-    struct TEntry {
-        const TDLInfo* Raw; // identity, also while the task is being destroyed
-        std::weak_ptr<TDLInfo> Task;
-    };
-    mutable std::mutex FLock;
-    std::vector<TEntry> FTasks;
-};
-
-extern TActiveDownloads ActiveDownloads;
-
-// StopAllDownloads: under the lock of ActiveDownloads, Stop for every task.
-void StopAllDownloads();
-
 // The ordered download queue: the rows of the download list. Lives on the
 // user-interface thread; methods not marked "any thread" are called there.
 // The list window wraps it in a QAbstractItemModel: the Before/After signals
@@ -95,9 +67,9 @@ public:
     // change made meanwhile is saved after the release.
     void HoldSaves(bool hold);
 
-    // Set by the main window (and the command-line program).
-    // ShowDownloadedPopup for a finished file, with the popup's life in ms.
-    std::function<void(const QString& path, int lifeMs)> OnDownloadedPopup;
+    // Set by the programs, which attach their reactions (signal sound, popup).
+    // A task's file is complete; raised on the user-interface thread.
+    std::function<void(const QString& path)> OnDownloaded;
     // Asked when the list file cannot be written by the automatic save.
     std::function<void(const QString& message)> OnSaveError;
 
@@ -135,34 +107,5 @@ private:
 
 // The process-wide queue; created on first use, on the user-interface thread.
 TDownloadQueue& DownloadQueue();
-
-// The list file in the data folder.
-QString DownloadListPath();
-
-// Result of reading a list file.
-enum class TListLoad { Ok, Missing, Damaged };
-
-// The tasks of a list file as read, not listed yet: finished ones at 100 %,
-// unfinished ones at the share of their file already on disk.
-struct TListContents {
-    TListLoad Result = TListLoad::Missing;
-    std::vector<std::shared_ptr<TDLInfo>> Tasks;
-    bool Unfinished = false; // some task was not finished
-};
-
-// ReadDownloadList: reads the records of `path` (default: the data folder's
-// "DLList.ls3") up to any damage. Touches neither the queue nor the user, so
-// it may run on any thread.
-TListContents ReadDownloadList(const QString& path = QString());
-// ListReadTasks: puts what was read at the top of the queue, holds the queue
-// when an unfinished task came back, asks the user whether to delete a
-// damaged file, and keeps the data folder's list saved from now on
-// (SetAutoSavePath); the close sequence still calls SaveDownloadList.
-TListLoad ListReadTasks(const QString& path, TListContents contents);
-// LoadDownloadList: both at once.
-TListLoad LoadDownloadList(const QString& path = QString());
-// SaveDownloadList: writes the queued, stopped, active and finished tasks
-// atomically. Returns false (with a message in *error) when it cannot.
-bool SaveDownloadList(const QString& path = QString(), QString* error = nullptr);
 
 } // namespace sonaris

@@ -1,6 +1,8 @@
 #include "downloads/ListLoader.h"
 
 #include "core/UiBridge.h"
+#include "downloads/DownloadListFile.h"
+#include "downloads/DownloadQueue.h"
 
 #include <memory>
 #include <thread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "downloads/DownloadQueue.h"
+#include "downloads/DownloadListFile.h"
 
 #include <QString>
 #include <functional>

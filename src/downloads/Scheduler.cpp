@@ -3,8 +3,10 @@
 #include "catalogue/BitrateProbe.h"
 #include "core/Options.h"
 #include "core/Shell.h"
+#include "downloads/ActiveJobs.h"
 #include "downloads/DLItemProcess.h"
 #include "downloads/DownloadQueue.h"
+#include "downloads/TrackDownload.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -29,9 +31,9 @@ void RunScheduler() {
         const std::shared_ptr<TDLInfo> task = queue.At(row);
         switch (task->State()) {
         case dsBitrateWait:
-            if (task->AudioRecord() && !TrackProbeRecorded(task->AudioRecord())) {
+            if (TVKAudio* track = TaskTrack(task.get()); track && !TrackProbeRecorded(track)) {
                 // One probe a tick; it counts itself once it begins.
-                StartBitrateProbe(task->AudioRecord());
+                StartBitrateProbe(track);
                 return;
             }
             break;
@@ -52,8 +54,8 @@ void StartTaskAction(const std::shared_ptr<TDLInfo>& task, TStartVia via) {
         return;
     switch (task->State()) {
     case dsBitrateWait:
-        if (task->AudioRecord())
-            StartBitrateProbe(task->AudioRecord());
+        if (TVKAudio* track = TaskTrack(task.get()))
+            StartBitrateProbe(track);
         break;
     case dsQueued:
     case dsStopped:
@@ -108,6 +110,21 @@ bool WaitForActiveJobs(int rounds) {
     }
     QCoreApplication::processEvents();
     return ActiveJobCount.load() <= 0;
+}
+
+bool EndActiveJobs(int rounds) {
+    StopAllDownloads();
+    if (WaitForActiveJobs(rounds))
+        return true;
+    std::vector<std::shared_ptr<TDLInfo>> running;
+    ActiveDownloads.ForEach([&](TDLInfo& task) { running.push_back(task.shared_from_this()); });
+    for (const auto& task : running)
+        if (task->DetachWorker())
+            ActiveDownloads.Remove(task.get());
+    // The workers let go of their tasks now; what they hand over to this
+    // thread on their way out is served here.
+    WaitForActiveJobs(rounds);
+    return false;
 }
 
 TSchedulerTimer::TSchedulerTimer(QObject* parent) : QObject(parent) {

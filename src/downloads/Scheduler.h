@@ -40,6 +40,12 @@ bool ToggleStartAll();
 // process pending events and sleep 10 ms. True when every job ended.
 bool WaitForActiveJobs(int rounds = 500);
 
+// The close sequence: every download is asked to stop and the jobs are
+// waited for (WaitForActiveJobs); workers still running then are cut off from
+// their tasks and their connections closed, so none of them reaches anything
+// of the program while it shuts down. True when every job ended in time.
+bool EndActiveJobs(int rounds = 500);
+
 // A 250 ms timer running the scheduler, for programs without a main window
 // (the command-line program) and tests; the desktop program calls
 // RunScheduler from its own timer.

@@ -1,8 +1,8 @@
 #include "playback/PreplayMusic.h"
 
-#include "catalogue/BitrateProbe.h"
 #include "catalogue/VKAudio.h"
 #include "downloads/DLInfo.h"
+#include "downloads/TrackDownload.h"
 #include "playback/AudioStream.h"
 
 #include <QPointer>

@@ -1,5 +1,8 @@
 #include "ui/WidgetDialogs.h"
 
+#include "ui/auth/AuthForm.h"
+#include "ui/bitrate/BitrateForm.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QHash>
@@ -84,6 +87,15 @@ public:
     QString ChooseFolder(const QString& caption, const QString& startDir) override {
         return QFileDialog::getExistingDirectory(DialogParent(), caption, startDir);
     }
+
+    std::optional<int> ChooseFile(const TBitrateQuestion& question) override {
+        TFormBitrate form(question, DialogParent());
+        if (form.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return form.SelectedFileIndex();
+    }
+
+    bool LogIn(const TLoginQuestion& question) override { return TFormAuth::Ask(DialogParent(), question); }
 
     int ShowModal(const QString& formName, QVariantMap& data) override {
         TFormFactory factory = RegisteredForm(formName);

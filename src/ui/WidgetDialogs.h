@@ -16,7 +16,7 @@ namespace sonaris {
 // Returns a TModalResult.
 using TFormFactory = std::function<int(QWidget* parent, QVariantMap& data)>;
 
-// Windows the engine asks for by form name ("FormAuth", "FormBitrate", ...).
+// Windows asked for by form name ("FormAuth", "OptionsFrm", ...).
 // A later registration under the same name replaces the earlier one.
 void RegisterForm(const QString& formName, TFormFactory factory);
 // The factory registered under formName, or an empty function.

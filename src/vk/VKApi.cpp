@@ -151,7 +151,7 @@ void TVKApi::UpdateAudioResults() {
         for (int i = 0; i < FTracks.Count(); ++i) {
             TVKAudio* track = FTracks.At(i);
             track->Refresh(options.AudioFormat, options.AudioPath);
-            if (!track->Node().isValid() && OnAudioAddNode) {
+            if (OnAudioAddNode && FShown.insert(track).second) {
                 OnAudioAddNode(track);
             }
         }
@@ -180,7 +180,7 @@ void TVKApi::ClearAudioResults() {
         if (state == bsQueued || state == bsProbing) {
             continue;
         }
-        if (track->Node().isValid() && OnAudioDeleteNode) {
+        if (FShown.erase(track) != 0 && OnAudioDeleteNode) {
             OnAudioDeleteNode(track);
         }
         FTracks.Delete(i);

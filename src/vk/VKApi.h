@@ -10,6 +10,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace sonaris {
@@ -20,14 +21,6 @@ struct TVKSession;
 
 using TVKLoggedEvent = std::function<void(TVKApi* sender)>;
 using TNilEvent = std::function<void()>;
-
-// The login window is reached as Dialogs().ShowModal("FormAuth", data). data
-// carries "Email" and "Password" (the fields, in and out) and "Login": a
-// TLoginFunction the window calls from "Войти" after storing its fields in
-// VKLogin and VKPass. It answers whether the site accepted them and has shown
-// its own message when not; an error of the connection is thrown as ESonarisError.
-using TLoginFunction = std::function<bool()>;
-inline const QString kFormAuth = QStringLiteral("FormAuth");
 
 // The VKontakte client: login, audio search, user and friend lists. One per
 // run, owned by the main window (or the command-line program).
@@ -61,9 +54,8 @@ public:
     // list with these two, so the list repaints once.
     TNilEvent OnAudioBeginUpdate;
     TNilEvent OnAudioEndUpdate;
-    // Append a root row for the track as the new last row. The list keeps its
-    // handle of the row in the track's node; UpdateAudioResults calls this only
-    // for tracks without a node.
+    // Append a root row for the track as the new last row; UpdateAudioResults
+    // calls this once per track.
     std::function<void(TVKAudio* track)> OnAudioAddNode;
     // Remove the track's row; called right before a track that has one is freed.
     std::function<void(TVKAudio* track)> OnAudioDeleteNode;
@@ -73,7 +65,7 @@ public:
 
     // ---- login ----
     // True when the site may be used; logs in once a run (silently with the
-    // stored credentials, else through the "FormAuth" window).
+    // stored credentials, else through the login window, TDialogs::LogIn).
     bool EnsureLoggedIn();
     // Posts the stored VKLogin/VKPass; shows the failure message and returns false on a refusal.
     // Errors other than an HTTP status (no connection, time-out) reach the caller.
@@ -154,6 +146,7 @@ private:
     QString RetryStatus(int attempt) const;
 
     bool FLoggedIn = false;
+    std::unordered_set<const TVKAudio*> FShown; // tracks given to OnAudioAddNode
     TTrackList FTracks; // the tracks and the catalogue of name variants they are grouped by
     std::vector<std::unique_ptr<TVideoFile>> FVideos;
     std::vector<TVKFriend> FFriends;

@@ -100,13 +100,9 @@ bool TVKApi::EnsureLoggedIn() {
     const TOptions& options = AppOptions();
     if (options.VKLogin.isEmpty() || options.VKPass.isEmpty() || !options.SaveAudioPass ||
         !LoginShowingErrors()) {
-        QVariantMap data{
-            {QStringLiteral("Email"), options.VKLogin},
-            {QStringLiteral("Password"), options.VKPass},
-            {QStringLiteral("Login"), QVariant::fromValue(TLoginFunction([this] { return Login(); }))},
-        };
+        const TLoginQuestion question{options.VKLogin, options.VKPass, [this] { return Login(); }};
         // Only a window that logged in closes with OK; anything else is a refusal.
-        if (Dialogs().ShowModal(kFormAuth, data) != mrOk || !FLoggedIn) {
+        if (!Dialogs().LogIn(question) || !FLoggedIn) {
             return false;
         }
     }

@@ -1,68 +1,48 @@
-// What freeing a track does to the download task waiting for it and to a
-// bitrate probe still running for it.
+// What freeing a track does to those that follow it and to a bitrate probe
+// still running for it.
 
+#include "catalogue/BitrateProbe.h"
 #include "catalogue/TrackList.h"
-#include "core/UiBridge.h"
-#include "core/WorkerThread.h"
-#include "downloads/DLInfo.h"
 #include "support/TestSeams.h"
 
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace sonaris {
 namespace {
 
-TVKAudio* OneTrack(TTrackList& tracks) {
+TEST(TrackFreeing, RaisesOnDeleteAndEmptiesTheSlot) {
+    TTrackList tracks;
     int nextId = 0;
-    return tracks.AddEntry("Кино", "Кукушка", 398, "http://cs1.vk.test/u1/audio/k.mp3", {}, nextId);
-}
-
-TEST(TrackFreeing, ClearsTheWaitingTasksLinkBack) {
-    const std::shared_ptr<TDLInfo> task = TDLInfo::Create("http://cs1.vk.test/u1/audio/k.mp3", "/tmp/k.mp3");
-    TTrackList tracks;
-    TVKAudio* track = OneTrack(tracks);
-    track->SetDownloadTask(task);
-    task->SetAudioRecord(track);
+    TVKAudio* track =
+        tracks.AddEntry("Кино", "Кукушка", 398, "http://cs1.vk.test/u1/audio/k.mp3", {}, nextId);
+    const TVKAudio* deleted = nullptr;
+    track->OnDelete = [&](TVKAudio* t) { deleted = t; };
+    const std::shared_ptr<TTrackSlot> slot = track->Slot();
     tracks.Delete(0);
-    EXPECT_EQ(task->AudioRecord(), nullptr);
+    EXPECT_EQ(deleted, track);
+    EXPECT_EQ(slot->Track, nullptr);
 }
 
-TEST(TrackFreeing, ATaskGoneFirstLeavesNoLink) {
+TEST(TrackFreeing, ARunningProbeIsCutOffWithoutWaiting) {
     TTrackList tracks;
-    TVKAudio* track = OneTrack(tracks);
-    {
-        const std::shared_ptr<TDLInfo> task =
-            TDLInfo::Create("http://cs1.vk.test/u1/audio/k.mp3", "/tmp/k.mp3");
-        track->SetDownloadTask(task);
-        task->SetAudioRecord(track);
-    }
-    EXPECT_EQ(track->DownloadTask(), nullptr);
-    tracks.Delete(0);
-}
-
-// Reports to the user-interface thread and waits there, as the probe does.
-class TChattyProbe final : public TWorkerThread {
-public:
-    std::atomic<int> Reports{0};
-
-protected:
-    void Execute() override {
-        while (!Terminated())
-            UiBridge().RunOnUi([this] { ++Reports; });
-    }
-};
-
-TEST(TrackFreeing, StopsARunningProbeWithoutDeadlock) {
-    TTrackList tracks;
-    TVKAudio* track = OneTrack(tracks);
-    auto* probe = new TChattyProbe;
-    QPointer<TChattyProbe> alive = probe;
-    track->SetProbeWorker(probe);
-    probe->start();
-    ASSERT_TRUE(test::WaitFor([&] { return probe->Reports.load() > 3; }));
-    tracks.Delete(0); // waits for the probe while serving its reports
-    EXPECT_TRUE(!alive || alive->isFinished());
-    EXPECT_TRUE(test::WaitFor([&] { return alive.isNull(); })) << "the finished probe deletes itself";
+    int nextId = 0;
+    int reports = 0;
+    TTrackEvents events;
+    events.OnBitrateBefore = [&](TVKAudio*) { ++reports; };
+    events.OnBitrateGet = [&](TVKAudio*) { ++reports; };
+    events.OnBitrateAfter = [&](TVKAudio*) { ++reports; };
+    // Nothing listens there: every attempt fails at once.
+    TVKAudio* track = nullptr;
+    for (int i = 0; i < 3; ++i)
+        track = tracks.AddEntry("Кино", "Кукушка", 398, QStringLiteral("http://127.0.0.1:1/%1.mp3").arg(i),
+                                events, nextId);
+    StartBitrateProbe(track);
+    QPointer<QObject> probe = track->ProbeWorker();
+    ASSERT_TRUE(probe);
+    tracks.Delete(0); // returns at once; the probe runs on, cut off
+    EXPECT_TRUE(test::WaitFor([&] { return probe.isNull(); }, 60000)) << "the probe ends and deletes itself";
+    EXPECT_EQ(reports, 0) << "nothing reaches a freed track";
 }
 
 } // namespace

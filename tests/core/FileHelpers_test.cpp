@@ -1,14 +1,12 @@
 #include "core/Encoding.h"
 #include "core/Errors.h"
 #include "core/FileHelpers.h"
-#include "core/TextUtils.h"
 #include "support/TestSeams.h"
 
 #include "Printers.h"
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -113,19 +111,6 @@ TEST(DetectImageType, SignaturesInOrder) {
     EXPECT_THROW(DetectImageType(tmp.path() + "/missing"), ESonarisError);
 }
 
-TEST(LoadPictureAsBitmap, DecodesKnownTypesOnly) {
-    QTemporaryDir tmp;
-    QImage image(3, 2, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    ASSERT_TRUE(image.save(tmp.path() + "/p.png", "PNG"));
-    const QImage loaded = LoadPictureAsBitmap(tmp.path() + "/p.png");
-    EXPECT_EQ(loaded.size(), QSize(3, 2));
-    ASSERT_TRUE(image.save(tmp.path() + "/p.bmp", "BMP"));
-    EXPECT_TRUE(LoadPictureAsBitmap(tmp.path() + "/p.bmp").isNull());
-    Touch(tmp.path() + "/broken.png", "\x89PNG broken");
-    EXPECT_THROW(LoadPictureAsBitmap(tmp.path() + "/broken.png"), ESonarisError);
-}
-
 TEST(Formats, TimeSizeAndColour) {
     EXPECT_EQ(SecondsToTime(65), "1:05");
     EXPECT_EQ(SecondsToTime(600), "10:00");
@@ -150,7 +135,6 @@ TEST(ShellHelpers, ShowInFolderOnlyForExistingFiles) {
     ASSERT_EQ(shell.Calls.size(), 1u);
     EXPECT_EQ(shell.Calls[0].Kind, "ShowInFolder");
     EXPECT_EQ(shell.Calls[0].Target, tmp.path() + "/a.mp3");
-    CopyTextToClipboard("no clipboard without a GUI application: nothing happens");
 }
 
 TEST(StreamToString, Utf8ElseCodePage) {

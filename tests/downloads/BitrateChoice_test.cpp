@@ -1,10 +1,14 @@
 // The choice of a track's file, the task it finishes and the bitrate window's data.
 #include "DownloadTestEnv.h"
 
-#include "catalogue/BitrateProbe.h"
+#include "catalogue/BitrateChoice.h"
+#include "catalogue/BitrateEstimate.h"
 #include "catalogue/TrackList.h"
 #include "core/Options.h"
+#include "downloads/ActiveJobs.h"
 #include "downloads/DownloadQueue.h"
+#include "downloads/Scheduler.h"
+#include "downloads/TrackDownload.h"
 #include "support/TestSeams.h"
 
 namespace sonaris::test {
@@ -82,21 +86,20 @@ TEST_F(BitrateChoiceTest, OneVariantFinishesWithoutAWindow) {
     EXPECT_EQ(task->LocalPath(),
               AppOptions().AudioPath + QStringLiteral("Кино/Кино - Группа крови [320].mp3"));
     EXPECT_EQ(task->SourceURL(), QStringLiteral("http://cs1.vk.com/u/0.mp3"));
-    EXPECT_EQ(task->AudioRecord(), nullptr);
-    EXPECT_EQ(track->DownloadTask(), nullptr);
+    EXPECT_EQ(TaskTrack(task.get()), nullptr);
+    EXPECT_EQ(TrackTask(track), nullptr);
 }
 
 TEST_F(BitrateChoiceTest, WindowAcceptCancelAndAutomatic) {
     TVKAudio* track = Track({{256, 241, 7700000}, {320, 241, 9637184}});
-    ScriptedDialogs().AnswerModal([](QVariantMap& data) {
-        EXPECT_EQ(data.value("Caption").toString(), QStringLiteral("Кино - Группа крови"));
-        EXPECT_EQ(data.value("PreselectedFile").toInt(), 1);
-        data["File"] = 0;
-        return int(mrOk);
+    ScriptedDialogs().AnswerFile([](const TBitrateQuestion& question) {
+        EXPECT_EQ(question.Caption, QStringLiteral("Кино - Группа крови"));
+        EXPECT_EQ(question.PreselectedFile, 1);
+        return 0;
     });
     auto accepted = QueueTrackDownload(track, true);
     ASSERT_EQ(ScriptedDialogs().Asked().size(), 1u);
-    EXPECT_EQ(ScriptedDialogs().Asked()[0].Text, QStringLiteral("FormBitrate"));
+    EXPECT_EQ(ScriptedDialogs().Asked()[0].Kind, QStringLiteral("ChooseFile"));
     EXPECT_EQ(accepted->State(), dsQueued);
     EXPECT_TRUE(accepted->LocalPath().endsWith(QStringLiteral("[256].mp3")));
     EXPECT_EQ(accepted->SourceURL(), QStringLiteral("http://cs1.vk.com/u/0.mp3"));
@@ -127,11 +130,11 @@ TEST_F(BitrateChoiceTest, QueuedOrProbingTrackMakesNoSecondTask) {
     auto first = QueueTrackDownload(track, false);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->State(), dsBitrateWait);
-    EXPECT_EQ(first->AudioRecord(), track);
+    EXPECT_EQ(TaskTrack(first.get()), track);
     EXPECT_EQ(track->BitrateState(), bsQueued);
     EXPECT_EQ(QueueTrackDownload(track, false), nullptr) << "its first task still waits";
     first->RemoveFromList();
-    EXPECT_EQ(track->DownloadTask(), nullptr);
+    EXPECT_EQ(TrackTask(track), nullptr);
     auto again = QueueTrackDownload(track, false);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->State(), dsBitrateWait);
@@ -157,6 +160,26 @@ TEST_F(BitrateChoiceTest, BadTemplateIsReportedNotQueued) {
     ASSERT_EQ(ScriptedDialogs().Asked().size(), 1u);
     EXPECT_EQ(ScriptedDialogs().Asked()[0].Kind, QStringLiteral("MessageBox"));
     EXPECT_EQ(DownloadQueue().Count(), 0);
+}
+
+TEST_F(BitrateChoiceTest, EitherSideGoingEndsTheLink) {
+    TVKAudio* kept = Track({{320, 241, 9637184}});
+    kept->SetBitrateState(bsNone);
+    auto removed = QueueTrackDownload(kept, false);
+    ASSERT_EQ(TrackTask(kept), removed);
+    removed->RemoveFromList();
+    EXPECT_EQ(TrackTask(kept), nullptr);
+
+    auto waiting = QueueTrackDownload(kept, false);
+    ASSERT_EQ(TaskTrack(waiting.get()), kept);
+    // A probe counted, then the track freed before its end was heard.
+    DefaultBitrateBefore(kept);
+    EXPECT_EQ(ActiveJobCount.load(), 1);
+    FTracks.Delete(FTracks.IndexOf(kept));
+    EXPECT_EQ(TaskTrack(waiting.get()), nullptr);
+    EXPECT_EQ(ActiveJobCount.load(), 0) << "the probe is uncounted with its track";
+    StartTaskAction(waiting); // waits for a bitrate nobody will bring: nothing happens
+    EXPECT_EQ(waiting->State(), dsBitrateWait);
 }
 
 } // namespace

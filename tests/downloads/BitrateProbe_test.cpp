@@ -1,12 +1,18 @@
 // Probing a track's files with HEAD requests, through to a finished download.
 #include "DownloadTestEnv.h"
 
-#include "catalogue/BitrateProbe.h"
+#include "catalogue/BitrateEstimate.h"
 #include "catalogue/TrackList.h"
 #include "core/Options.h"
+#include "core/WorkerThread.h"
+#include "downloads/ActiveJobs.h"
 #include "downloads/DownloadQueue.h"
 #include "downloads/Scheduler.h"
+#include "downloads/TrackDownload.h"
 #include "support/TestSeams.h"
+
+#include <QPointer>
+#include <QThread>
 
 namespace sonaris::test {
 namespace {
@@ -20,7 +26,7 @@ protected:
         events.OnBitrateAfter = DefaultBitrateAfter;
         events.OnBitrateGet = [this](TVKAudio* t) {
             DefaultBitrateGet(t);
-            if (auto task = t->DownloadTask())
+            if (auto task = TrackTask(t))
                 FStatuses << task->StatusText();
         };
         for (const auto& [path, duration] : files)
@@ -88,6 +94,27 @@ TEST_F(BitrateProbeTest, StartActionWhileProbingStartsNoSecondProbe) {
     ASSERT_TRUE(WaitFor([&] { return task->State() == dsQueued && ActiveJobCount.load() == 0; }, 10000));
     WaitIdle();
     EXPECT_EQ(FServer.Requests().size(), 1u);
+    EXPECT_EQ(ActiveJobCount.load(), 0);
+}
+
+TEST_F(BitrateProbeTest, TheQuestionIsAskedAfterTheProbeHasEnded) {
+    AppOptions().BitrateFileCount = 2;
+    AppOptions().AutoBitrate = false;
+    TVKAudio* track = Track({{"/gen/4718592", 236}, {"/gen/9437184", 236}});
+    bool probeEnded = false;
+    QPointer<QThread> probe;
+    ScriptedDialogs().AnswerFile([&](const TBitrateQuestion& question) {
+        // The worker waits for nothing here, so it can end while the window is open.
+        probeEnded = probe.isNull() || probe->wait(5000);
+        EXPECT_EQ(question.VariantFiles, std::vector<int>({0, 1}));
+        return 0;
+    });
+    auto task = QueueTrackDownload(track, true);
+    probe = static_cast<QThread*>(track->ProbeWorker());
+    ASSERT_TRUE(WaitFor([&] { return task->State() == dsQueued; }, 10000));
+    EXPECT_TRUE(probeEnded);
+    EXPECT_TRUE(task->LocalPath().endsWith(QStringLiteral("[160].mp3")));
+    WaitIdle();
     EXPECT_EQ(ActiveJobCount.load(), 0);
 }
 

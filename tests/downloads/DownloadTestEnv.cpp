@@ -2,6 +2,7 @@
 
 #include "core/Options.h"
 #include "core/ServiceHosts.h"
+#include "downloads/ActiveJobs.h"
 #include "downloads/DLItemProcess.h"
 #include "downloads/DownloadQueue.h"
 #include "downloads/ListLoader.h"

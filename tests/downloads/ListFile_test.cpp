@@ -3,6 +3,7 @@
 
 #include "core/Encoding.h"
 #include "core/Options.h"
+#include "downloads/DownloadListFile.h"
 #include "downloads/DownloadQueue.h"
 #include "downloads/ListLoader.h"
 #include "support/TestSeams.h"

@@ -3,6 +3,7 @@
 #include "DownloadTestEnv.h"
 
 #include "core/Options.h"
+#include "downloads/ActiveJobs.h"
 #include "downloads/DownloadQueue.h"
 #include "downloads/Scheduler.h"
 #include "support/TestSeams.h"
@@ -157,6 +158,26 @@ TEST_F(SchedulerTest, StartActionByState) {
     StartTaskAction(busy);
     EXPECT_FALSE(busy->HasWorker());
     WaitIdle();
+}
+
+TEST_F(SchedulerTest, AtCloseAWorkerThatDoesNotEndInTimeIsCutOff) {
+    // A server that takes a minute to answer: a worker waiting for the answer
+    // notices no request to stop (that is checked as the body flows).
+    TFault fault;
+    fault.DelayMs = 60000;
+    FServer.AddFault(fault);
+    auto task = Queue(FileUrl("/gen/100000"), "stuck.bin");
+    ASSERT_TRUE(StartDownloadWorker(task));
+    ASSERT_TRUE(WaitFor([&] { return FServer.Requests().size() == 1; }, 10000));
+
+    EXPECT_FALSE(EndActiveJobs(20)) << "the worker did not end in time";
+    EXPECT_FALSE(task->HasWorker());
+    EXPECT_FALSE(ActiveDownloads.Contains(task.get()));
+    const TDLState state = task->State();
+    const QString status = task->StatusText();
+    ASSERT_TRUE(WaitIdle(5000)) << "its connection closed, the worker ends at once";
+    EXPECT_EQ(task->State(), state) << "the worker wrote nothing into its task after being cut off";
+    EXPECT_EQ(task->StatusText(), status);
 }
 
 } // namespace

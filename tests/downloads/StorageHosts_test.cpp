@@ -2,7 +2,7 @@
 // bitrate, playable, with HEAD and Range.
 #include "DownloadTestEnv.h"
 
-#include "catalogue/BitrateProbe.h"
+#include "catalogue/BitrateEstimate.h"
 #include "catalogue/VKAudio.h"
 #include "core/ServiceHosts.h"
 #include "standin/demo/DemoCatalogue.h"

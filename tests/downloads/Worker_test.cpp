@@ -34,12 +34,11 @@ protected:
 
 TEST_F(WorkerTest, NewFileIsFetchedWhole) {
     QStringList popups;
-    DownloadQueue().OnDownloadedPopup = [&](const QString& path, int life) {
-        popups << QStringLiteral("%1 %2").arg(path).arg(life);
-    };
+    DownloadQueue().OnDownloaded = [&](const QString& path) { popups << path; };
     auto task = Queue(FileUrl("/gen/5000"), "new.bin");
     Run(task);
-    DownloadQueue().OnDownloadedPopup = nullptr;
+    WaitFor([&] { return !popups.isEmpty(); });
+    DownloadQueue().OnDownloaded = nullptr;
     EXPECT_EQ(task->State(), dsDone);
     EXPECT_EQ(task->StatusText(), QStringLiteral("Готово"));
     EXPECT_EQ(task->Percent(), 100);
@@ -48,7 +47,7 @@ TEST_F(WorkerTest, NewFileIsFetchedWhole) {
     EXPECT_EQ(ReadFile(task->LocalPath()), FileBytes(0, 5000));
     EXPECT_EQ(Ranges(), QList<QByteArray>({""}));
     EXPECT_EQ(FServer.Requests().at(0).Header("Referer"), FileUrl("/gen/5000").toUtf8());
-    EXPECT_EQ(popups, QStringList({task->LocalPath() + " 7000"}));
+    EXPECT_EQ(popups, QStringList({task->LocalPath()}));
 }
 
 TEST_F(WorkerTest, EmptyLeftoverIsStartedAfresh) {

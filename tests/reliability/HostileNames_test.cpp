@@ -4,11 +4,12 @@
 // limit), and two uploads of one name must both be kept.
 #include "downloads/DownloadTestEnv.h"
 
-#include "catalogue/BitrateProbe.h"
 #include "catalogue/TrackList.h"
+#include "catalogue/VKAudio.h"
 #include "core/Options.h"
 #include "core/ServiceHosts.h"
 #include "downloads/DownloadQueue.h"
+#include "downloads/TrackDownload.h"
 #include "net/HttpClient.h"
 #include "plugins/PluginHost.h"
 #include "standin/vk/VkPages.h"

@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/Options.h"
+#include "downloads/DownloadListFile.h"
 #include "downloads/DownloadQueue.h"
 #include "support/TestSeams.h"
 #include "ui/main/SearchHistory.h"

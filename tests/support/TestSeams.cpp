@@ -10,6 +10,8 @@ void TScriptedDialogs::Clear() {
     FButtons.clear();
     FTexts.clear();
     FModals.clear();
+    FFiles.clear();
+    FLogins.clear();
     FAsked.clear();
 }
 
@@ -58,6 +60,24 @@ QString TScriptedDialogs::ChooseFolder(const QString& caption, const QString&) {
     FAsked.push_back({"ChooseFolder", caption, {}, 0, TMsgIcon::None});
     bool accepted = false;
     return NextText(&accepted);
+}
+
+std::optional<int> TScriptedDialogs::ChooseFile(const TBitrateQuestion& question) {
+    FAsked.push_back({"ChooseFile", question.Caption, question.Variants.join(u'|'), 0, TMsgIcon::None});
+    if (FFiles.empty())
+        return std::nullopt;
+    auto script = std::move(FFiles.front());
+    FFiles.pop_front();
+    return script(question);
+}
+
+bool TScriptedDialogs::LogIn(const TLoginQuestion& question) {
+    FAsked.push_back({"LogIn", {}, question.Email, 0, TMsgIcon::None});
+    if (FLogins.empty())
+        return false;
+    auto script = std::move(FLogins.front());
+    FLogins.pop_front();
+    return script(question);
 }
 
 int TScriptedDialogs::ShowModal(const QString& formName, QVariantMap& data) {

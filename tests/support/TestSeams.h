@@ -14,9 +14,10 @@ namespace sonaris::test {
 
 // One question the program asked through TDialogs.
 struct TAsked {
-    QString Kind; // "MessageBox", "InputBox", "OpenFile", "SaveFile", "ChooseFolder", "ShowModal"
+    // "MessageBox", "InputBox", "OpenFile", "SaveFile", "ChooseFolder", "ChooseFile", "LogIn", "ShowModal"
+    QString Kind;
     QString Caption;
-    QString Text; // message, prompt, filter or form name
+    QString Text; // message, prompt, filter, the bitrate window's items, the e-mail or form name
     int Buttons = 0;
     TMsgIcon Icon = TMsgIcon::None;
 };
@@ -26,10 +27,16 @@ struct TAsked {
 class TScriptedDialogs final : public TDialogs {
 public:
     using TModalScript = std::function<int(QVariantMap&)>;
+    // The chosen file, or nothing for cancel.
+    using TFileScript = std::function<std::optional<int>(const TBitrateQuestion&)>;
+    // Whether the login window logged in.
+    using TLoginScript = std::function<bool(const TLoginQuestion&)>;
 
     void AnswerButton(int button) { FButtons.push_back(button); }
     void AnswerText(const QString& text, bool accepted = true) { FTexts.push_back({text, accepted}); }
     void AnswerModal(TModalScript script) { FModals.push_back(std::move(script)); }
+    void AnswerFile(TFileScript script) { FFiles.push_back(std::move(script)); }
+    void AnswerLogin(TLoginScript script) { FLogins.push_back(std::move(script)); }
 
     const std::vector<TAsked>& Asked() const { return FAsked; }
     void Clear();
@@ -39,6 +46,8 @@ public:
     QString OpenFile(const QString& caption, const QString& filter, const QString& startDir) override;
     QString SaveFile(const QString& caption, const QString& filter, const QString& startName) override;
     QString ChooseFolder(const QString& caption, const QString& startDir) override;
+    std::optional<int> ChooseFile(const TBitrateQuestion& question) override;
+    bool LogIn(const TLoginQuestion& question) override;
     int ShowModal(const QString& formName, QVariantMap& data) override;
 
 private:
@@ -47,6 +56,8 @@ private:
     std::deque<int> FButtons;
     std::deque<std::pair<QString, bool>> FTexts;
     std::deque<TModalScript> FModals;
+    std::deque<TFileScript> FFiles;
+    std::deque<TLoginScript> FLogins;
     std::vector<TAsked> FAsked;
 };
 

@@ -120,25 +120,24 @@ TEST_F(AuthFormTest, TheCheckBoxFollowsAndStoresSaveAudioPass) {
     EXPECT_EQ(form->findChild<QLineEdit*>("Edit2")->echoMode(), QLineEdit::Password);
 }
 
-TEST_F(AuthFormTest, TheDesktopDialogsShowTheRegisteredWindowAndReportCancelAndOk) {
-    RegisterForm(kFormAuth, &TFormAuth::ShowModalForm);
+TEST_F(AuthFormTest, TheDesktopDialogsShowTheWindowAndReportCancelAndLogin) {
     auto dialogs = CreateWidgetDialogs();
     int logins = 0;
-    QVariantMap data{{"Email", "user@example.ru"},
-                     {"Password", "secret"},
-                     {"Login", QVariant::fromValue(TLoginFunction([&logins] { return ++logins > 0; }))}};
+    const TLoginQuestion question{"user@example.ru", "secret", [&logins] { return ++logins > 0; }};
 
     test::WhenModal([](QWidget* w) { test::Press(w, "Button2"); });
-    EXPECT_EQ(dialogs->ShowModal(kFormAuth, data), mrCancel);
+    EXPECT_FALSE(dialogs->LogIn(question));
     EXPECT_EQ(logins, 0);
 
-    test::WhenModal([](QWidget* w) { test::Press(w, "Button1"); });
-    EXPECT_EQ(dialogs->ShowModal(kFormAuth, data), mrOk);
+    test::WhenModal([](QWidget* w) {
+        EXPECT_EQ(w->findChild<QLineEdit*>("Edit1")->text(), "user@example.ru");
+        test::Press(w, "Button1");
+    });
+    EXPECT_TRUE(dialogs->LogIn(question));
     EXPECT_EQ(logins, 1);
-    EXPECT_EQ(data["Email"].toString(), "user@example.ru");
 
+    QVariantMap data;
     EXPECT_EQ(dialogs->ShowModal("NoSuchForm", data), mrCancel);
-    RegisterForm(kFormAuth, {});
 }
 
 } // namespace

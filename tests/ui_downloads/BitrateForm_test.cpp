@@ -20,11 +20,8 @@
 namespace sonaris::test {
 namespace {
 
-QVariantMap Choice(const QStringList& variants, const QVariantList& files, int preselected) {
-    return {{"Caption", "Сплин - Моё сердце"},
-            {"Variants", variants},
-            {"VariantFiles", files},
-            {"PreselectedFile", preselected}};
+TBitrateQuestion Choice(const QStringList& variants, const std::vector<int>& files, int preselected) {
+    return {"Сплин - Моё сердце", variants, files, preselected};
 }
 
 QStringList Items(const QComboBox& box) {
@@ -106,22 +103,16 @@ TEST_F(BitrateFormTest, SettingsButtonOpensTheBitratePageAndReappliesTheSettings
 }
 
 TEST_F(BitrateFormTest, AcceptAnswersTheChosenFileAndCancelAnswersNothing) {
-    RegisterBitrateForm();
-    const TFormFactory factory = RegisteredForm("FormBitrate");
-    ASSERT_TRUE(factory);
-
-    QVariantMap data = Choice({"320 [4:01] 9,2 мб", "192 [4:01] 5,52 мб"}, {0, 3}, 0);
+    const std::unique_ptr<TDialogs> dialogs = CreateWidgetDialogs();
+    const TBitrateQuestion question = Choice({"320 [4:01] 9,2 мб", "192 [4:01] 5,52 мб"}, {0, 3}, 0);
     WhenModal([](TFormBitrate& form) {
         form.ComboBox1->setCurrentIndex(form.ComboBox1->findData(3));
         QTest::mouseClick(form.Button2, Qt::LeftButton);
     });
-    EXPECT_EQ(factory(nullptr, data), int(mrOk));
-    EXPECT_EQ(data.value("File").toInt(), 3);
+    EXPECT_EQ(dialogs->ChooseFile(question), std::optional<int>(3));
 
-    QVariantMap cancelled = Choice({"320 [4:01] 9,2 мб", "192 [4:01] 5,52 мб"}, {0, 3}, 0);
     WhenModal([](TFormBitrate& form) { QTest::mouseClick(form.Button3, Qt::LeftButton); });
-    EXPECT_EQ(factory(nullptr, cancelled), int(mrCancel));
-    EXPECT_FALSE(cancelled.contains("File"));
+    EXPECT_EQ(dialogs->ChooseFile(question), std::nullopt);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "UiTestEnv.h"
 
 #include "core/Options.h"
+#include "downloads/ActiveJobs.h"
 #include "downloads/DownloadQueue.h"
 #include "support/TestSeams.h"
 #include "ui/WidgetDialogs.h"
@@ -110,6 +111,12 @@ TEST_F(DownloadListTest, ProgressColumnDrawsABarByStateUpToThePercentage) {
     EXPECT_GT(green.green(), green.blue()) << "choosing the bitrate: the green bar";
     EXPECT_GT(at(0, 0.8).lightness(), blue.lightness()) << "the bar stops at the percentage";
     EXPECT_EQ(at(2, 0.2), QColor(254, 233, 234)) << "a failed row has no bar";
+    // What the bar is painted from.
+    const TDownloadListModel* model = FFrame->Model();
+    EXPECT_EQ(model->index(0, 2).data(TDownloadListModel::ProgressRole), QVariant(50));
+    EXPECT_FALSE(model->index(0, 2).data(TDownloadListModel::ProbingRole).toBool());
+    EXPECT_TRUE(model->index(1, 2).data(TDownloadListModel::ProbingRole).toBool());
+    EXPECT_FALSE(model->index(2, 2).data(TDownloadListModel::ProgressRole).isValid());
 }
 
 TEST_F(DownloadListTest, StartActionAndButtonFollowTheFocusedTask) {

@@ -3,13 +3,15 @@
 // through the bitrate probe and the bitrate window to a finished file.
 #include "UiTestEnv.h"
 
-#include "catalogue/BitrateProbe.h"
 #include "catalogue/TrackList.h"
+#include "catalogue/VKAudio.h"
 #include "core/Dialogs.h"
 #include "core/Options.h"
 #include "core/ServiceHosts.h"
+#include "downloads/ActiveJobs.h"
 #include "downloads/DLItemProcess.h"
 #include "downloads/DownloadQueue.h"
+#include "downloads/TrackDownload.h"
 #include "standin/StandIn.h"
 #include "support/TestSeams.h"
 #include "ui/WidgetDialogs.h"
@@ -213,7 +215,6 @@ protected:
         DownloadTransfersTest::SetUp();
         // The desktop dialogs, so the real bitrate window opens.
         SetDialogs(CreateWidgetDialogs());
-        RegisterBitrateForm();
         AppOptions().AutoBitrate = false;
         AppOptions().AudioPath = Dir() + "music/";
     }

@@ -1,8 +1,10 @@
 #include "UiTestEnv.h"
 
 #include "core/Options.h"
+#include "downloads/ActiveJobs.h"
 #include "downloads/DownloadQueue.h"
 #include "support/TestSeams.h"
+#include "ui/popup/DownloadSignals.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,12 +29,14 @@ void TUiTest::SetUp() {
     auto player = std::make_unique<TRecordingSignalPlayer>();
     FSignals = player.get();
     SetSignalPlayer(std::move(player));
+    AttachDownloadSignals(); // as the desktop program does
 }
 
 void TUiTest::TearDown() {
     AppOptions().DownloadsRunning = false;
     DownloadQueue().Clear();
     EXPECT_TRUE(WaitIdle());
+    DownloadQueue().OnDownloaded = nullptr;
     SetSignalPlayer(nullptr);
 }
 

@@ -65,10 +65,10 @@ TEST_F(VKClientTest, CredentialsAreSentAsPercentEncodedWindows1251) {
 TEST_F(VKClientTest, WrongPasswordShowsTheMessageAndTheWindowPrefilled) {
     AppOptions().VKPass = QStringLiteral("wrong");
     ScriptedDialogs().AnswerButton(mbOK);
-    QVariantMap shown;
-    ScriptedDialogs().AnswerModal([&](QVariantMap& data) {
-        shown = data;
-        return int(mrCancel);
+    TLoginQuestion shown;
+    ScriptedDialogs().AnswerLogin([&](const TLoginQuestion& question) {
+        shown = question;
+        return false;
     });
     EXPECT_FALSE(Api->EnsureLoggedIn());
     EXPECT_FALSE(Api->LoggedIn());
@@ -77,10 +77,9 @@ TEST_F(VKClientTest, WrongPasswordShowsTheMessageAndTheWindowPrefilled) {
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].Kind, QStringLiteral("MessageBox"));
     EXPECT_EQ(asked[0].Text, QString::fromUtf8(kRefused));
-    EXPECT_EQ(asked[1].Kind, QStringLiteral("ShowModal"));
-    EXPECT_EQ(asked[1].Text, kFormAuth);
-    EXPECT_EQ(shown.value("Email").toString(), AppOptions().VKLogin);
-    EXPECT_EQ(shown.value("Password").toString(), QStringLiteral("wrong"));
+    EXPECT_EQ(asked[1].Kind, QStringLiteral("LogIn"));
+    EXPECT_EQ(shown.Email, AppOptions().VKLogin);
+    EXPECT_EQ(shown.Password, QStringLiteral("wrong"));
 
     // Cancelled: nothing more is asked of the site.
     Server.ClearRequests();
@@ -91,12 +90,11 @@ TEST_F(VKClientTest, WrongPasswordShowsTheMessageAndTheWindowPrefilled) {
 TEST_F(VKClientTest, LoginWindowLogsInWithWhatItsFieldsHold) {
     AppOptions().SaveAudioPass = false;
     const QString password = AppOptions().VKPass;
-    ScriptedDialogs().AnswerModal([&](QVariantMap& data) {
+    ScriptedDialogs().AnswerLogin([&](const TLoginQuestion& question) {
         // The window stores its fields, then calls the login it was given.
-        EXPECT_EQ(data.value("Password").toString(), password);
+        EXPECT_EQ(question.Password, password);
         AppOptions().VKPass = password;
-        const auto login = data.value("Login").value<TLoginFunction>();
-        return login && login() ? int(mrOk) : int(mrCancel);
+        return question.Login && question.Login();
     });
     EXPECT_TRUE(Api->EnsureLoggedIn());
     EXPECT_TRUE(Api->LoggedIn());
@@ -105,7 +103,7 @@ TEST_F(VKClientTest, LoginWindowLogsInWithWhatItsFieldsHold) {
 
 TEST_F(VKClientTest, WindowClosedWithOkWithoutLoggingInIsNoLogin) {
     AppOptions().VKPass.clear();
-    ScriptedDialogs().AnswerModal([](QVariantMap&) { return int(mrOk); });
+    ScriptedDialogs().AnswerLogin([](const TLoginQuestion&) { return true; });
     EXPECT_FALSE(Api->EnsureLoggedIn());
     EXPECT_TRUE(LoginRequests().empty());
 }
@@ -148,12 +146,12 @@ TEST_F(VKClientTest, RefusalMessagesByStatus) {
 TEST_F(VKClientTest, UnreachableLoginHostIsReportedAndTheWindowOffered) {
     Server.Stop();
     ScriptedDialogs().AnswerButton(mbOK);
-    ScriptedDialogs().AnswerModal([](QVariantMap&) { return int(mrCancel); });
+    ScriptedDialogs().AnswerLogin([](const TLoginQuestion&) { return false; });
     EXPECT_FALSE(Api->EnsureLoggedIn());
     const auto& asked = ScriptedDialogs().Asked();
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].Kind, QStringLiteral("MessageBox"));
-    EXPECT_EQ(asked[1].Text, kFormAuth);
+    EXPECT_EQ(asked[1].Kind, QStringLiteral("LogIn"));
     // The login window's own call lets the error through to the window.
     EXPECT_THROW(Api->Login(), ESonarisError);
 }

@@ -7,6 +7,7 @@
 #include "support/TestSeams.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace sonaris::test {
 
@@ -42,11 +43,14 @@ void VKClientTest::SetUp() {
         const int row = Rows.rowCount();
         Rows.insertRow(row);
         Rows.setData(Rows.index(row), track->Artist() + QStringLiteral(" - ") + track->Title());
-        track->SetNode(QPersistentModelIndex(Rows.index(row)));
+        RowTracks.push_back(track);
     };
     Api->OnAudioDeleteNode = [this](TVKAudio* track) {
         EXPECT_EQ(Brackets, 1);
-        Rows.removeRow(track->Node().row());
+        const auto it = std::find(RowTracks.begin(), RowTracks.end(), track);
+        ASSERT_NE(it, RowTracks.end()) << "only a shown track loses its row";
+        Rows.removeRow(int(it - RowTracks.begin()));
+        RowTracks.erase(it);
     };
 }
 

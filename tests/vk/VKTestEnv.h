@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace sonaris::test {
 
@@ -33,7 +34,8 @@ protected:
 
     standin::TStandIn Server;
     std::unique_ptr<TVKApi> Api;
-    QStringListModel Rows; // one row per track node
+    QStringListModel Rows;                  // one row per track shown
+    std::vector<const TVKAudio*> RowTracks; // the track of each row
     QStringList Statuses;
     std::vector<int> ProgressMaximums;
     std::vector<int> ProgressPositions;

@@ -1,13 +1,14 @@
 // Takes the README's picture of the main window: demo mode, a search, a track
 // chosen and a download queued, then the screen (or the window) saved as PNG.
 // Run it under a virtual display: scripts/screenshot.
+#include "app/DesktopDemo.h"
 #include "core/Options.h"
 #include "core/Shell.h"
 #include "core/UiBridge.h"
+#include "platform/DesktopShell.h"
+#include "standin/Demo.h"
 #include "standin/demo/DemoCatalogue.h"
 #include "ui/WidgetDialogs.h"
-#include "ui/bitrate/BitrateForm.h"
-#include "ui/main/DemoMode.h"
 #include "ui/main/MainForm.h"
 #include "ui/options/OptionsForm.h"
 
@@ -53,15 +54,14 @@ int main(int argc, char** argv) {
     SetDialogs(CreateWidgetDialogs());
     SetShell(CreateDesktopShell());
     QTemporaryDir data;
-    TDemoMode demo(data.path());
+    const std::shared_ptr<void> demo = StartDesktopDemo(data.path());
     AppOptions().LoadOptions();
-    demo.FillAccount();
+    standin::FillDemoAccount(AppOptions());
     AppOptions().AudioPath = data.path() + "/Music/";
     AppOptions().DefaultPath = data.path() + "/Downloads/";
     AppOptions().AutoBitrate = true; // no bitrate question in the picture
     AppOptions().UsePopupSignal = false;
     RegisterOptionsForm();
-    RegisterBitrateForm();
     const QString query = argc > 2 ? QString::fromLocal8Bit(argv[2])
                                    : standin::TDemoCatalogue::Instance().Songs().front().Artist;
 

@@ -142,12 +142,10 @@ void TFormAuth::Button1Click() {
     options.VKPass.clear();
 }
 
-int TFormAuth::ShowModalForm(QWidget* parent, QVariantMap& data) {
-    TFormAuth form(parent, data.value("Login").value<TLoginFunction>());
-    form.SetFields(data);
-    const int result = form.exec() == QDialog::Accepted ? mrOk : mrCancel;
-    form.GetFields(data);
-    return result;
+bool TFormAuth::Ask(QWidget* parent, const TLoginQuestion& question) {
+    TFormAuth form(parent, question.Login);
+    form.SetFields({{"Email", question.Email}, {"Password", question.Password}});
+    return form.exec() == QDialog::Accepted;
 }
 
 } // namespace sonaris

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Dialogs.h"
+
 #include <QDialog>
 #include <QVariantMap>
 #include <functional>
@@ -13,9 +15,7 @@ namespace sonaris {
 
 // "Авторизация ВКонтакте": asks for the e-mail address and the password and
 // logs in while it is open, so a refused login keeps the window up with the
-// fields as typed. Reached as Dialogs().ShowModal("FormAuth", data): data's
-// "Email" and "Password" fill the fields on entry and hold them on return, and
-// its "Login" (a TLoginFunction) is what "Войти" calls.
+// fields as typed. The desktop dialogs show it for TDialogs::LogIn.
 class TFormAuth : public QDialog {
     Q_OBJECT
 public:
@@ -29,8 +29,8 @@ public:
     void Button1Click();
     void CheckBox1Click();
 
-    // The "FormAuth" entry for the dialogs registry.
-    static int ShowModalForm(QWidget* parent, QVariantMap& data);
+    // Shows the window modally for the question; true when it logged in.
+    static bool Ask(QWidget* parent, const TLoginQuestion& question);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,7 +1,6 @@
 #include "ui/bitrate/BitrateForm.h"
 
 #include "core/Options.h"
-#include "ui/WidgetDialogs.h"
 #include "ui/options/OptionsForm.h"
 
 #include <QCheckBox>
@@ -39,10 +38,10 @@ QIcon GearIcon() {
 
 } // namespace
 
-TFormBitrate::TFormBitrate(const QVariantMap& data, QWidget* parent)
+TFormBitrate::TFormBitrate(const TBitrateQuestion& question, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("FormBitrate");
-    setWindowTitle(data.value("Caption").toString());
+    setWindowTitle(question.Caption);
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -78,7 +77,7 @@ TFormBitrate::TFormBitrate(const QVariantMap& data, QWidget* parent)
     buttons->addWidget(Button3);
     layout->addLayout(buttons, 3, 0, 1, 2);
 
-    FillVariants(data);
+    FillVariants(question);
     // Accepting needs a chosen file; with none preselected the user picks one first.
     Button2->setEnabled(ComboBox1->currentIndex() >= 0);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this,
@@ -90,12 +89,10 @@ TFormBitrate::TFormBitrate(const QVariantMap& data, QWidget* parent)
     connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFormBitrate::FillVariants(const QVariantMap& data) {
-    const QStringList texts = data.value("Variants").toStringList();
-    const QVariantList files = data.value("VariantFiles").toList();
+void TFormBitrate::FillVariants(const TBitrateQuestion& question) {
     std::vector<std::pair<QString, int>> items;
-    for (int i = 0; i < texts.size() && i < files.size(); ++i)
-        items.emplace_back(texts[i], files[i].toInt());
+    for (size_t i = 0; i < size_t(question.Variants.size()) && i < question.VariantFiles.size(); ++i)
+        items.emplace_back(question.Variants[qsizetype(i)], question.VariantFiles[i]);
     // Nothing could be probed: one empty item still offers the first file.
     if (items.empty())
         items.emplace_back(QString(), 0);
@@ -103,7 +100,7 @@ void TFormBitrate::FillVariants(const QVariantMap& data) {
                      [](const auto& a, const auto& b) { return a.first.localeAwareCompare(b.first) < 0; });
     for (const auto& [text, file] : items)
         ComboBox1->addItem(text, file);
-    const int preselected = data.value("PreselectedFile", -1).toInt();
+    const int preselected = question.PreselectedFile;
     ComboBox1->setCurrentIndex(preselected < 0 ? -1 : ComboBox1->findData(preselected));
 }
 
@@ -117,16 +114,6 @@ void TFormBitrate::CheckBox1Click() {
 
 void TFormBitrate::AdvGlowButton9Click() {
     ShowOptionsWindow(1);
-}
-
-void RegisterBitrateForm() {
-    RegisterForm("FormBitrate", [](QWidget* parent, QVariantMap& data) {
-        TFormBitrate form(data, parent);
-        if (form.exec() != QDialog::Accepted)
-            return int(mrCancel);
-        data["File"] = form.SelectedFileIndex();
-        return int(mrOk);
-    });
 }
 
 } // namespace sonaris

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/Dialogs.h"
+
 #include <QDialog>
-#include <QVariantMap>
 
 class QCheckBox;
 class QComboBox;
@@ -13,14 +14,13 @@ namespace sonaris {
 
 // The choice among a track's uploads when the bitrate cannot be chosen
 // automatically: one item per distinct "bitrate [time] size" text, sorted as
-// text. The engine hands in "Caption", "Variants", "VariantFiles" and
-// "PreselectedFile"; accepting answers "File", the chosen file's index, which
-// the engine applies to the track's waiting task.
+// text. The desktop dialogs show it for TDialogs::ChooseFile; accepting
+// answers the chosen file's index.
 class TFormBitrate : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFormBitrate(const QVariantMap& data, QWidget* parent = nullptr);
+    explicit TFormBitrate(const TBitrateQuestion& question, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QComboBox* ComboBox1 = nullptr;        // items carry the file's index in the track
@@ -36,10 +36,7 @@ public:
     void AdvGlowButton9Click();
 
 private:
-    void FillVariants(const QVariantMap& data);
+    void FillVariants(const TBitrateQuestion& question);
 };
-
-// Registers the window under the form name "FormBitrate" with the desktop dialogs.
-void RegisterBitrateForm();
 
 } // namespace sonaris

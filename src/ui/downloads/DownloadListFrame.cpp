@@ -1,13 +1,14 @@
 #include "ui/downloads/DownloadListFrame.h"
 
 #include "core/Dialogs.h"
+#include "core/FileHelpers.h"
 #include "core/Options.h"
 #include "core/Shell.h"
-#include "core/TextUtils.h"
 #include "downloads/DownloadQueue.h"
 #include "downloads/Scheduler.h"
+#include "downloads/TaskFiles.h"
+#include "platform/Clipboard.h"
 #include "ui/WidgetDialogs.h"
-#include "ui/bitrate/BitrateForm.h"
 #include "ui/controls/Pictures.h"
 #include "ui/downloads/DownloadImages.h"
 #include "ui/downloads/DownloadListModel.h"
@@ -20,7 +21,6 @@
 #include <QAction>
 #include <QCursor>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -64,10 +64,7 @@ TDownloadListFrame::TDownloadListFrame(QWidget* parent) : QWidget(parent) {
     FModel = new TDownloadListModel(queue, this);
 
     // The windows the engine asks for by name while this list is on screen.
-    RegisterBitrateForm();
     RegisterOptionsForm();
-    if (!queue.OnDownloadedPopup)
-        queue.OnDownloadedPopup = [](const QString& path, int lifeMs) { ShowDownloadedPopup(path, lifeMs); };
 
     CreateActions();
     CreateToolbar();
@@ -268,14 +265,10 @@ void TDownloadListFrame::CreateList() {
         if (column == TDownloadListModel::colPercent && task && task->State() == dsError)
             RestartOrOpen(task);
     };
-    tree->OnAfterCellPaint = [this](TVirtualButtonTree* sender, QPainter& painter, const QModelIndex& cell,
-                                    const QRect& rect) {
-        if (cell.column() != TDownloadListModel::colPercent)
-            return;
-        const std::shared_ptr<TDLInfo> task = FModel->TaskAt(cell);
-        if (task && TDownloadListModel::HasProgress(*task))
-            PaintProgressCell(painter, rect, *task, cell.data().toString(), sender->font(),
-                              sender->palette().color(QPalette::Text));
+    // The list's delegate paints the progress cell from the model's roles.
+    tree->OnAfterCellPaint = [](TVirtualButtonTree* sender, QPainter& painter, const QModelIndex& cell,
+                                const QRect& rect) {
+        PaintProgressCell(painter, rect, cell, sender->font(), sender->palette().color(QPalette::Text));
     };
 
     connect(tree->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -442,22 +435,13 @@ void TDownloadListFrame::actStopAllExecute() {
 
 void TDownloadListFrame::DeleteSelected(bool withFiles) {
     std::vector<int> rows;
-    QStringList files;
-    for (const QModelIndex& index : VirtualDownloadList->selectionModel()->selectedRows()) {
+    for (const QModelIndex& index : VirtualDownloadList->selectionModel()->selectedRows())
         rows.push_back(index.row());
-        if (const std::shared_ptr<TDLInfo> task = FModel->TaskAt(index); withFiles && task)
-            files << task->LocalPath();
-    }
     if (rows.empty())
         return;
-    // Rows go first, which stops their workers; then the files, quietly: a file
-    // that cannot be deleted leaves its row removed all the same.
     VirtualDownloadList->setUpdatesEnabled(false);
-    DownloadQueue().Remove(rows);
+    RemoveTasks(rows, withFiles);
     VirtualDownloadList->setUpdatesEnabled(true);
-    for (const QString& file : files)
-        if (!file.isEmpty() && QFileInfo(file).isFile())
-            QFile::remove(file);
 }
 
 void TDownloadListFrame::actDelDownloadExecute() {
@@ -526,20 +510,18 @@ void TDownloadListFrame::actMoveFileExecute() {
     const QString folder = Dialogs().ChooseFolder("Выберите каталог", file.absolutePath());
     if (folder.isEmpty())
         return;
-    const QString target = QDir(folder).filePath(file.fileName());
-    if (QFileInfo(target) == file)
-        return;
-    // The row keeps pointing at the file: only a completed move changes it.
-    if (QFileInfo::exists(target) || !QFile::rename(file.filePath(), target)) {
+    switch (MoveTaskFile(*task, folder)) {
+    case TFileMove::Moved:
+        UpdateActions();
+        break;
+    case TFileMove::AlreadyThere:
+        break;
+    case TFileMove::Failed:
         Dialogs().MessageBox(QStringLiteral("Не удалось переместить файл \"%1\" в папку \"%2\".")
                                  .arg(file.fileName(), QDir::toNativeSeparators(folder)),
                              QStringLiteral("Переместить в..."), TMsgIcon::Warning, mbOK);
-        return;
+        break;
     }
-    task->SetLocalPath(target);
-    task->Repaint();
-    DownloadQueue().MarkChanged();
-    UpdateActions();
 }
 
 void TDownloadListFrame::DLCntBtnClick() {

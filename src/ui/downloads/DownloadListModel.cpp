@@ -131,6 +131,11 @@ QVariant TDownloadListModel::data(const QModelIndex& index, int role) const {
         return state == dsError ? QVariant(QBrush(kErrorBackground)) : QVariant();
     case Qt::ToolTipRole:
         return index.column() == colName ? task->LocalPath() : QVariant();
+    case ProgressRole:
+        return index.column() == colPercent && HasProgress(*task) ? QVariant(ProgressPercent(*task))
+                                                                  : QVariant();
+    case ProbingRole:
+        return state == dsBitrateWait || state == dsBitrateBusy;
     default:
         return {};
     }

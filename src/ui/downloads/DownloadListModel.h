@@ -19,6 +19,9 @@ class TDownloadListModel : public QAbstractItemModel {
 
 public:
     enum TColumn { colName = 0, colSize = 1, colPercent = 2, colStatus = 3, colCount = 4 };
+    // What the progress cell is painted from: the bar's fill (0-100) of a row
+    // that has a bar (nothing otherwise), and whether the bitrate is being chosen.
+    enum TRole { ProgressRole = Qt::UserRole + 1, ProbingRole };
 
     explicit TDownloadListModel(TDownloadQueue& queue, QObject* parent = nullptr);
 

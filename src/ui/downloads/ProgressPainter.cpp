@@ -1,6 +1,5 @@
 #include "ui/downloads/ProgressPainter.h"
 
-#include "downloads/DLInfo.h"
 #include "ui/downloads/DownloadListModel.h"
 
 #include <QLinearGradient>
@@ -9,10 +8,14 @@
 
 namespace sonaris {
 
-void PaintProgressCell(QPainter& painter, const QRect& cell, const TDLInfo& task, const QString& text,
-                       const QFont& font, const QColor& textColor) {
-    const bool probing = task.State() == dsBitrateWait || task.State() == dsBitrateBusy;
-    const int percent = TDownloadListModel::ProgressPercent(task);
+void PaintProgressCell(QPainter& painter, const QRect& cell, const QModelIndex& index, const QFont& font,
+                       const QColor& textColor) {
+    const QVariant progress = index.data(TDownloadListModel::ProgressRole);
+    if (!progress.isValid())
+        return;
+    const bool probing = index.data(TDownloadListModel::ProbingRole).toBool();
+    const int percent = progress.toInt();
+    const QString text = index.data().toString();
     const QRectF frame = QRectF(cell).adjusted(1.5, 2.5, -1.5, -2.5);
     if (frame.width() <= 0 || frame.height() <= 0)
         return;

@@ -1,6 +1,7 @@
 #include "ui/main/AudioTreeModel.h"
 
 #include "catalogue/VKAudio.h"
+#include "downloads/TrackDownload.h"
 #include "ui/controls/Pictures.h"
 #include "vk/VKApi.h"
 
@@ -37,7 +38,6 @@ void TAudioTreeModel::AddTrack(TVKAudio* track) {
     beginInsertRows({}, row, row);
     FRows.push_back(track);
     endInsertRows();
-    track->SetNode(QPersistentModelIndex(index(row, 0)));
 }
 
 void TAudioTreeModel::DeleteTrack(TVKAudio* track) {
@@ -48,7 +48,6 @@ void TAudioTreeModel::DeleteTrack(TVKAudio* track) {
     beginRemoveRows({}, row, row);
     FRows.erase(it);
     endRemoveRows();
-    track->SetNode({});
 }
 
 TVKAudio* TAudioTreeModel::TrackAt(int row) const {
@@ -114,7 +113,7 @@ QVariant TAudioTreeModel::data(const QModelIndex& index, int role) const {
     if (!track)
         return {};
     if (role == Qt::DecorationRole && index.column() == colState) {
-        if (track->DownloadTask())
+        if (TrackTask(track))
             return TrackImages().Image(0);
         if (track->FileExists())
             return TrackImages().Ghosted(0);

@@ -11,6 +11,7 @@
 #include "core/TextCutting.h"
 #include "downloads/DLInfo.h"
 #include "downloads/SafePath.h"
+#include "downloads/TrackDownload.h"
 #include "ui/controls/VirtualButtonTree.h"
 #include "ui/main/AudioTreeModel.h"
 #include "vk/VKApi.h"
@@ -56,7 +57,7 @@ void TForm1::AudioTreeButtonInfo(const QModelIndex& node, int column, QRect& rec
         imageIndex = 1;
         // Centred in the cell.
         rect = QRect(rect.left() + (rect.width() - 16) / 2, rect.top() + (rect.height() - 16) / 2, 16, 16);
-    } else if (column == TAudioTreeModel::colDownload && !track->DownloadTask()) {
+    } else if (column == TAudioTreeModel::colDownload && !TrackTask(track)) {
         hasButton = true;
         imageIndex = 0;
         rect = QRect(rect.left() + (rect.width() - 16) / 2, rect.top() + (rect.height() - 16) / 2, 16, 16);
@@ -79,7 +80,7 @@ void TForm1::SpeedButton8Click() {
     const TOptions& options = AppOptions();
     for (const QModelIndex& row : AudioTree->selectionModel()->selectedRows()) {
         TVKAudio* track = FAudioModel->TrackAt(row);
-        if (!track || track->DownloadTask() || track->FileCount() == 0)
+        if (!track || TrackTask(track) || track->FileCount() == 0)
             continue;
         QString name;
         try {
@@ -93,12 +94,11 @@ void TForm1::SpeedButton8Click() {
             TDLInfo::Create(track->File(0).URL(), MakeUniqueFileName(ConfinedPath(options.AudioPath, name)));
         task->SetState(dsBitrateBusy);
         task->AddToList();
-        track->SetDownloadTask(task);
+        LinkTrackTask(track, task);
         switch (track->BitrateState()) {
         case bsNone:
             track->SetBitrateState(bsQueued);
             task->SetState(dsBitrateWait);
-            task->SetAudioRecord(track);
             break;
         case bsProbing:
             task->SetState(dsBitrateWait);

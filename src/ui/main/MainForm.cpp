@@ -2,6 +2,8 @@
 
 #include "core/Dialogs.h"
 #include "core/Options.h"
+#include "core/WorkerThread.h"
+#include "downloads/DownloadListFile.h"
 #include "downloads/DownloadQueue.h"
 #include "downloads/ListLoader.h"
 #include "downloads/Scheduler.h"
@@ -78,6 +80,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     BuildMenus();
     BuildTray();
     BuildPlayer();
+    ConnectInfoHub();
 
     // The clipboard is watched for links a plugin can fetch.
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { CheckClipboardLink(); });
@@ -153,7 +156,6 @@ void TForm1::BindClient() {
 }
 
 void TForm1::RegisterWindows() {
-    RegisterForm("FormAuth", &TFormAuth::ShowModalForm);
     RegisterForm("FormSelectFriend", [this](QWidget* parent, QVariantMap& data) {
         return TFormSelectFriend::ShowModalForm(parent, data, *FVClient);
     });
@@ -217,8 +219,7 @@ void TForm1::FormCloseQuery() {
         Cadenzor = nullptr;
     }
     QCoreApplication::processEvents();
-    StopAllDownloads();
-    WaitForActiveJobs(500);
+    EndActiveJobs(500);
     FinishDownloadListLoading();
     QString error;
     if (!SaveDownloadList(DownloadListPath(), &error))
@@ -231,6 +232,8 @@ void TForm1::FormCloseQuery() {
         FAudioModel->Unbind();
         FVClient.reset();
     }
+    // The probes of the tracks just freed end between two requests.
+    WaitForWorkerThreads();
 }
 
 void TForm1::FormClose() {

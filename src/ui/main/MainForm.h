@@ -170,6 +170,8 @@ private:
     void BuildDownloadArea();
     void BuildTray();
     void BuildPlayer();
+    // The music-information entries, labels and button, and what the hub asks of this window.
+    void ConnectInfoHub();
     void BindClient();
     void RegisterWindows();
     void FitToScreen();

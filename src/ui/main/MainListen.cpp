@@ -2,6 +2,7 @@
 // of the music list and the one of the download list.
 #include "ui/main/MainForm.h"
 
+#include "catalogue/BitrateEstimate.h"
 #include "catalogue/BitrateProbe.h"
 #include "core/Dialogs.h"
 #include "core/Errors.h"

@@ -4,11 +4,13 @@
 #include "core/Options.h"
 #include "core/ResourcePath.h"
 #include "core/Shell.h"
+#include "downloads/ActiveJobs.h"
 #include "downloads/DownloadQueue.h"
 #include "plugins/PluginHost.h"
 #include "ui/WidgetDialogs.h"
 #include "ui/controls/Pictures.h"
 #include "ui/downloads/DownloadListFrame.h"
+#include "ui/info/InfoForm.h"
 #include "ui/main/SiteLinks.h"
 #include "ui/media/MediaCommands.h"
 #include "ui/media/SSForm.h"
@@ -38,14 +40,6 @@ QAction* AddAction(QMenu* menu, const QString& name, const QString& caption, std
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
     QObject::connect(action, &QAction::triggered, menu, [run = std::move(run)] { run(); });
-    return action;
-}
-
-// An entry whose window comes with a later part of the program: shown, not usable yet.
-QAction* AddPending(QMenu* menu, const QString& name, const QString& caption) {
-    auto* action = menu->addAction(caption);
-    action->setObjectName(name);
-    action->setEnabled(false);
     return action;
 }
 
@@ -80,8 +74,9 @@ void TForm1::BuildMenus() {
     AddAction(vk, "actFriendsVideo", "Видеозаписи друзей", [this] { actFriendsVideoExecute(); });
     AddAction(vk, "actVideoById", "Видеозаписи по I&D", [this] { actVideoByIdExecute(); });
     media->addSeparator();
-    AddPending(media, "actArtistInfo", "Информация об исполнителе");
-    AddPending(media, "actSimilarTracks", "Информация о похожих треках");
+    AddAction(media, "actArtistInfo", "Информация об исполнителе", [] { InfoHub().SpeedButton1Click(); });
+    AddAction(media, "actSimilarTracks", "Информация о похожих треках",
+              [] { InfoHub().SpeedButton2Click(); });
 
     QMenu* view = bar->addMenu("Вид");
     view->setObjectName("mnuView");

@@ -99,9 +99,7 @@ QWidget* TForm1::BuildMusicPage() {
             [this] { ListenToTrack(); });
     connect(pmAudioTree->addAction("Быстрое прослушивание трека"), &QAction::triggered, this,
             [this] { QuickListen(); });
-    // The music information comes with the information windows.
-    for (const char* caption : {"Похожие треки", "Текст трека"})
-        pmAudioTree->addAction(caption)->setEnabled(false);
+    // The music information entries follow (ConnectInfoHub).
     connect(AudioTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (AudioTree->indexAt(pos).isValid())
             pmAudioTree->popup(AudioTree->viewport()->mapToGlobal(pos));
@@ -120,7 +118,6 @@ QWidget* TForm1::BuildMusicPage() {
     AdvGlowButton9 = new QToolButton(TabSheet1);
     AdvGlowButton9->setObjectName("AdvGlowButton9");
     AdvGlowButton9->setText("Информация");
-    AdvGlowButton9->setEnabled(false);
     AddMusicToDownload = new QPushButton("Скачать выбранную музыку", TabSheet1);
     AddMusicToDownload->setObjectName("AddMusicToDownload");
     AddMusicToDownload->setIcon(QIcon(ButtonImages().Image(0)));

@@ -1,11 +1,9 @@
-#include "core/Shell.h"
+#include "platform/DesktopShell.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QUrl>
 
@@ -14,10 +12,6 @@ namespace {
 
 // A file manager that does not answer within this time is taken as absent.
 constexpr int kFileManagerTimeoutMs = 3000;
-
-bool HasGuiApplication() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-}
 
 class TDesktopShell final : public TShell {
 public:
@@ -44,15 +38,7 @@ public:
     }
 
 private:
-    // Without a GUI application (the command-line program) Qt has no desktop
-    // services, so the freedesktop opener is started directly.
-    static bool Open(const QUrl& url) {
-        if (!url.isValid())
-            return false;
-        if (HasGuiApplication())
-            return QDesktopServices::openUrl(url);
-        return QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString()});
-    }
+    static bool Open(const QUrl& url) { return url.isValid() && QDesktopServices::openUrl(url); }
 };
 
 } // namespace

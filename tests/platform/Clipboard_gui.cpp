@@ -1,7 +1,6 @@
 // Needs a GUI application: the clipboard exists only there.
-#include "core/TextUtils.h"
-
-#include "Printers.h"
+#include "core/Printers.h"
+#include "platform/Clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
