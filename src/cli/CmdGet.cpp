@@ -57,10 +57,10 @@ private:
             if (items[i].second == preselected)
                 choice = int(i) + 1;
 
-        CliPrint(data.value(QStringLiteral("Caption")).toString() +
+        CliPrint(Visible(data.value(QStringLiteral("Caption")).toString()) +
                  QStringLiteral(" — битрейт [время] размер:"));
         for (size_t i = 0; i < items.size(); ++i)
-            CliPrint(QStringLiteral("  %1. %2").arg(i + 1).arg(items[i].first));
+            CliPrint(QStringLiteral("  %1. %2").arg(i + 1).arg(Visible(items[i].first)));
         if (isatty(STDIN_FILENO) == 1) {
             QTextStream in(stdin);
             for (;;) {
@@ -129,8 +129,9 @@ int Run(TCliContext& ctx) {
     }
     TVKAudio* track = api.TrackAt(0);
     UseDefaultBitrateEvents(*track);
-    CliPrint(
-        QStringLiteral("%1 - %2 (файлов: %3)").arg(track->Artist(), track->Title()).arg(track->FileCount()));
+    CliPrint(QStringLiteral("%1 - %2 (файлов: %3)")
+                 .arg(Visible(track->Artist()), Visible(track->Title()))
+                 .arg(track->FileCount()));
 
     OpenQueue();
     const auto task = QueueTrackDownload(track, true);
@@ -142,10 +143,11 @@ int Run(TCliContext& ctx) {
     return CloseQueue() ? code : ecFailure;
 }
 
-[[maybe_unused]] const bool registered = RegisterCliCommand(
-    {QStringLiteral("get"),
-     QStringLiteral("найти трек, выбрать файл по битрейту и скачать его в папку музыки"),
-     QStringLiteral("get ЗАПРОС [--bitrate N] [--files N] [--auto] [--login EMAIL]"), &Run});
+[[maybe_unused]] const bool registered =
+    RegisterCliCommand({QStringLiteral("get"),
+                        QStringLiteral("найти трек, выбрать файл по битрейту и скачать его в папку музыки"),
+                        QStringLiteral("get ЗАПРОС [--bitrate N] [--files N] [--auto] [--login EMAIL]"), &Run,
+                        [](const QStringList&) { return true; }});
 
 } // namespace
 } // namespace sonaris::cli
