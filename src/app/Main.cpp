@@ -34,16 +34,24 @@ using namespace sonaris;
 
 namespace {
 
+// Closes the modal window open, if any; true when there was one.
+bool CloseModalWindow() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+    else
+        modal->hide();
+    return true;
+}
+
 // A logout's SIGTERM, Ctrl-C in the terminal that started the program or the
 // terminal closing: the window closes as by its close button, so the queue,
 // settings, history and layout are written. An open modal window is closed
 // first and the main window follows once that window's loop has ended.
 void CloseOnSignal(TForm1& form, int tries = 0) {
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && tries < 20) {
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->hide();
+    if (tries < 20 && CloseModalWindow()) {
         QTimer::singleShot(50, &form, [&form, tries] { CloseOnSignal(form, tries + 1); });
         return;
     }
@@ -72,10 +80,14 @@ int main(int argc, char** argv) {
     parser.addOptions({demo, data});
     parser.process(app);
 
-    // Caught from the start; heard once the window's event loop runs.
+    // Caught from the start. Before the window is up a message on screen is
+    // closed and the program ends once the window would come.
     TSignalWatcher endSignals(TSignalWatcher::EndSignals());
     bool endAsked = false;
-    endSignals.OnSignal = [&endAsked](int) { endAsked = true; };
+    endSignals.OnSignal = [&endAsked](int) {
+        endAsked = true;
+        CloseModalWindow();
+    };
 
     SetUiBridge(CreateQtUiBridge());
     SetDialogs(CreateWidgetDialogs());

@@ -268,6 +268,7 @@ TEST_F(CliRuns, InterruptSoak) {
     FServer.AddFault(slow);
 
     std::vector<qint64> endings;
+    std::map<QString, int> tally; // kinds of link given, states found after
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
         QDir(Data()).removeRecursively();
@@ -278,7 +279,9 @@ TEST_F(CliRuns, InterruptSoak) {
         const int count = 2 + int(random.bounded(4));
         for (int i = 0; i < count; ++i) {
             const QString name = QStringLiteral("r%1f%2.bin").arg(round).arg(i);
-            switch (random.bounded(4)) {
+            const quint32 kind = random.bounded(4);
+            ++tally[QStringList{"no answer", "stall mid-body", "slow", "quick"}[kind]];
+            switch (kind) {
             case 0:
                 FServer.PutFile("/stall/" + name, "never sent");
                 links << Link("/stall/" + name);
@@ -323,6 +326,7 @@ TEST_F(CliRuns, InterruptSoak) {
         for (const auto& [name, size] : sizes) {
             SCOPED_TRACE(name.toStdString());
             const QString state = states[name];
+            ++tally[state == "готово" ? "done" : "waiting"];
             EXPECT_TRUE(state == "готово" || state == "в очереди") << state.toStdString();
             if (state == "готово") {
                 EXPECT_EQ(ReadAll(Out() + "/" + name), standin::FileBytes(0, size));
@@ -332,8 +336,12 @@ TEST_F(CliRuns, InterruptSoak) {
             EXPECT_TRUE(sizes.count(file)) << "a stray file: " << file.toStdString();
     }
     std::sort(endings.begin(), endings.end());
-    std::printf("soak-interrupt: %d runs, Ctrl-C to the end of the run: median %lld ms, longest %lld ms\n",
-                rounds, endings[endings.size() / 2], endings.back());
+    QStringList counts;
+    for (const auto& [what, count] : tally)
+        counts << QStringLiteral("%1 %2").arg(what).arg(count);
+    std::printf(
+        "soak-interrupt: %d runs, Ctrl-C to the end of the run: median %lld ms, longest %lld ms; %s\n",
+        rounds, endings[endings.size() / 2], endings.back(), qPrintable(counts.join(", ")));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // hidden password prompt, and the desktop program told to end by a logout.
 #include "CliProcess.h"
 
+#include "core/FolderLock.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -82,6 +84,27 @@ TEST(Terminals, DesktopProgramClosesItsWindowOnEndSignals) {
             EXPECT_TRUE(QFileInfo::exists(data + "/" + name)) << name;
         EXPECT_TRUE(QFileInfo::exists(dir.path() + "/config/Brenox/Sonaris3.conf")) << "the window layout";
     }
+}
+
+TEST(Terminals, DesktopProgramEndsOnSignalsAlsoWhileItShowsAMessage) {
+    QTemporaryDir dir;
+    const QString data = dir.path() + "/data";
+    QDir().mkpath(data);
+    TFolderLock held(data); // the folder is taken: the program says so and waits for OK
+    ASSERT_TRUE(held.TryLock());
+    TProgram desktop(SONARIS_DESKTOP_PATH, dir.path());
+    desktop.Start({"--data", data});
+    // Once the program is far enough to catch signals (one before its
+    // application object exists ends it as it always did), they are sent
+    // until it ends: whenever one comes, before the message or during it.
+    desktop.Wait(1500);
+    ASSERT_TRUE(WaitUntil([&] {
+        ::kill(pid_t(desktop.Pid()), SIGTERM);
+        return desktop.Wait(200);
+    }));
+    const TProgramRun run = desktop.Result();
+    EXPECT_FALSE(run.Crashed);
+    EXPECT_EQ(run.Code, 1);
 }
 
 } // namespace
