@@ -100,10 +100,11 @@ void LoadSettings(const TCliContext& ctx, bool writes) {
     TOptions& options = InitAppOptions(places);
     // A folder that is there but cannot be read would pass for an empty one.
     const QByteArray folder = QFile::encodeName(options.DataPath);
-    if (QFileInfo::exists(options.DataPath) && ::access(folder.constData(), R_OK | X_OK) != 0)
+    if (QFileInfo::exists(options.DataPath) && ::access(folder.constData(), R_OK | X_OK) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         throw ESonarisError(QStringLiteral("Нет доступа к папке данных \"%1\": %2")
-                                .arg(QDir::toNativeSeparators(options.DataPath),
-                                     QString::fromLocal8Bit(std::strerror(errno))));
+                                .arg(QDir::toNativeSeparators(options.DataPath), reason));
+    }
     // Held to the end of the program, before anything of the folder is read.
     if (writes) {
         static TFolderLock lock(options.DataPath);
