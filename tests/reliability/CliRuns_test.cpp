@@ -240,6 +240,17 @@ TEST_F(CliRuns, ListingShowsNoPasswordAndNoControlCharacters) {
                      "<http://fan:********@files.example/a.mp3?x=1#part>\n");
 }
 
+TEST_F(CliRuns, HeadersFromTheNetworkCannotDriveTheTerminal) {
+    TFault hostile;
+    hostile.PathPrefix = "/gen/3/";
+    hostile.SetCookies = {"t=\x1b]0;owned\x07\x1b[2J\tx"};
+    FServer.AddFault(hostile);
+    const TProgramRun r = Run({"fetch", Link("/gen/3/h.bin")});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.contains("\nSet-Cookie: t=␛]0;owned␇␛[2J␉x\n")) << r.Out.toStdString();
+    EXPECT_FALSE(r.Out.left(r.Out.indexOf("\n\n")).contains(u'\x1b'));
+}
+
 // The interrupt soak: runs of a few downloads from a server that stalls
 // (before its answer or in the middle of a body), sends slowly or answers at
 // once, each run interrupted by Ctrl-C at a random moment. Every run must end
