@@ -8,6 +8,7 @@
 #include "core/SaveLeftovers.h"
 #include "core/SecretStore.h"
 #include "core/Shell.h"
+#include "core/SignalWatcher.h"
 #include "core/UiBridge.h"
 #include "downloads/ListLoader.h"
 #include "net/HttpClient.h"
@@ -25,12 +26,43 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDialog>
 #include <QDir>
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
 
 using namespace sonaris;
+
+namespace {
+
+// Closes the modal window open, if any; true when there was one.
+bool CloseModalWindow() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+    else
+        modal->hide();
+    return true;
+}
+
+// A logout's SIGTERM, Ctrl-C in the terminal that started the program or the
+// terminal closing: the window closes as by its close button, so the queue,
+// settings, history and layout are written. An open modal window is closed
+// first and the main window follows once that window's loop has ended.
+void CloseOnSignal(TForm1& form, int tries = 0) {
+    if (tries < 20 && CloseModalWindow()) {
+        QTimer::singleShot(50, &form, [&form, tries] { CloseOnSignal(form, tries + 1); });
+        return;
+    }
+    form.close();
+    // Also when the window was hidden in the tray and so was not the last one open.
+    QCoreApplication::quit();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -49,6 +81,15 @@ int main(int argc, char** argv) {
     const QCommandLineOption data("data", "Папка данных программы.", "DIR");
     parser.addOptions({demo, data});
     parser.process(app);
+
+    // Caught from the start. Before the window is up a message on screen is
+    // closed and the program ends once the window would come.
+    TSignalWatcher endSignals(TSignalWatcher::EndSignals());
+    bool endAsked = false;
+    endSignals.OnSignal = [&endAsked](int) {
+        endAsked = true;
+        CloseModalWindow();
+    };
 
     SetUiBridge(CreateQtUiBridge());
     SetDialogs(CreateWidgetDialogs());
@@ -76,8 +117,12 @@ int main(int argc, char** argv) {
     }
 
     TSingleInstance instance(AppOptions().DataPath);
-    if (!instance.Acquire())
-        return 0;
+    if (!instance.Acquire()) {
+        if (instance.RefusalText().isEmpty())
+            return 0;
+        Dialogs().MessageBox(instance.RefusalText(), "Sonaris", TMsgIcon::Error, mbOK);
+        return 1;
+    }
     // The folder is this program's now: clear what saves cut off last time left.
     RemoveSaveLeftovers(AppOptions().DataPath, {"Options.xml", "DLList.ls3", "SearchHistory.lst"});
 
@@ -94,6 +139,9 @@ int main(int argc, char** argv) {
         form.StartVersionCheck();
         instance.OnActivate = [&form] { form.BringToFront(); };
         new TMpris(*form.Player()); // media keys and the sound menu
+        endSignals.OnSignal = [&form](int) { CloseOnSignal(form); };
+        if (endAsked)
+            QTimer::singleShot(0, &form, [&form] { CloseOnSignal(form); });
         form.show();
         // Start-up measurement (bench/perf_startup.sh): leave as soon as the
         // first frame is out ("listed": and the queue is in the list),
@@ -106,6 +154,7 @@ int main(int argc, char** argv) {
             });
         code = app.exec();
         instance.OnActivate = nullptr;
+        endSignals.OnSignal = [](int) {};
     }
     SetSignalPlayer(nullptr);
     try {

@@ -13,8 +13,11 @@ std::map<QString, TCliCommand>& Registry() {
     return commands;
 }
 
-void WriteLine(FILE* to, const QString& line) {
-    const QByteArray bytes = line.toUtf8() + '\n';
+void WriteText(FILE* to, const QString& text) {
+    // Once a write failed (the reader closed the pipe) the output has ended.
+    if (std::ferror(to))
+        return;
+    const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), to);
     std::fflush(to);
 }
@@ -39,10 +42,30 @@ const TCliCommand* FindCliCommand(const QString& Name) {
 }
 
 void CliPrint(const QString& Line) {
-    WriteLine(stdout, Line);
+    WriteText(stdout, Line + u'\n');
 }
 void CliError(const QString& Line) {
-    WriteLine(stderr, Line);
+    WriteText(stderr, Line + u'\n');
+}
+void CliWrite(const QString& Text) {
+    WriteText(stdout, Text);
+}
+
+QString Visible(const QString& Text) {
+    QString shown;
+    shown.reserve(Text.size());
+    for (const QChar c : Text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20)
+            shown += QChar(char16_t(0x2400 + u)); // the control pictures: "␛", "␍", "␊", "␉"
+        else if (u == 0x7F)
+            shown += QChar(char16_t(0x2421)); // "␡"
+        else if (u >= 0x80 && u < 0xA0)
+            shown += QChar(QChar::ReplacementCharacter); // C1 controls ("CSI" among them)
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 QString TakeOption(QStringList& Args, const QString& Name) {

@@ -32,6 +32,10 @@ struct TCliCommand {
     QString Summary; // one line for "--help"
     QString Usage;   // "settings [set NAME VALUE]" (without the program name)
     TCliHandler Handler;
+    // True when the command with these arguments changes the data folder (the
+    // queue or the settings): it then runs only while holding the folder's
+    // lock. Null: it only reads.
+    bool (*Writes)(const QStringList& Args) = nullptr;
 };
 
 // Each command lives in its own src/cli/Cmd<Name>.cpp and registers itself:
@@ -48,9 +52,19 @@ public:
     using ESonarisError::ESonarisError;
 };
 
-// Output for commands: standard output and standard error, UTF-8, one line each.
+// Output for commands: standard output and standard error, UTF-8, one line
+// each. A closed output (a reader that went away) ends the output, not the
+// command: nothing more is written to it.
 void CliPrint(const QString& Line);
 void CliError(const QString& Line);
+// Text for standard output as it is, without a line end.
+void CliWrite(const QString& Text);
+
+// Text from the network as a terminal should show it: control characters
+// (escape sequences, CR, LF, TAB...) become visible symbols, so a name can
+// neither drive the terminal nor break the rows. For human output only;
+// "--json" keeps the text exact.
+QString Visible(const QString& Text);
 
 // Takes "--name VALUE" out of Args (the last one wins); empty when absent.
 // Throws ECliUsage when the value is missing.

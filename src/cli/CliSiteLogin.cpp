@@ -5,12 +5,31 @@
 #include "standin/demo/DemoCatalogue.h"
 #include "vk/VKApi.h"
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
 
 namespace sonaris::cli {
+
+namespace {
+
+// The terminal's settings while the password is typed without echo, for the
+// signal handlers that put them back.
+termios SavedTerminal{};
+struct sigaction PreviousActions[NSIG] {};
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Ctrl-C (or a kill) at the prompt: echo comes back, then the signal does
+// what it did before.
+extern "C" void RestoreTerminalAndResignal(int number) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &SavedTerminal);
+    sigaction(number, &PreviousActions[number], nullptr);
+    raise(number);
+}
+
+} // namespace
 
 QString ReadPassword(const QString& prompt) {
     std::string line;
@@ -19,16 +38,22 @@ QString ReadPassword(const QString& prompt) {
         return QString::fromStdString(line);
     }
     std::cerr << prompt.toStdString() << std::flush;
-    termios saved{};
-    const bool quiet = tcgetattr(STDIN_FILENO, &saved) == 0;
+    const bool quiet = tcgetattr(STDIN_FILENO, &SavedTerminal) == 0;
     if (quiet) {
-        termios hidden = saved;
+        struct sigaction restore {};
+        restore.sa_handler = RestoreTerminalAndResignal;
+        sigemptyset(&restore.sa_mask);
+        for (int number : kEndSignals)
+            sigaction(number, &restore, &PreviousActions[number]);
+        termios hidden = SavedTerminal;
         hidden.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
     }
     std::getline(std::cin, line);
     if (quiet) {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &SavedTerminal);
+        for (int number : kEndSignals)
+            sigaction(number, &PreviousActions[number], nullptr);
     }
     std::cerr << std::endl;
     return QString::fromStdString(line);

@@ -4,13 +4,30 @@
 #include "cli/QueueRunner.h"
 #include "core/FileHelpers.h"
 #include "core/Options.h"
+#include "downloads/DownloadQueue.h"
 #include "downloads/SafePath.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 
 namespace sonaris::cli {
 namespace {
+
+// An unfinished task of an earlier run for the same link into the same
+// folder: running the command again resumes it instead of starting a copy.
+std::shared_ptr<TDLInfo> UnfinishedTask(const QString& link, const QString& folder) {
+    TDownloadQueue& queue = DownloadQueue();
+    for (int row = 0; row < queue.Count(); ++row) {
+        const std::shared_ptr<TDLInfo>& task = queue.At(row);
+        const TDLState state = task->State();
+        if ((state == dsQueued || state == dsStopped) && task->SourceURL() == link &&
+            QFileInfo(task->LocalPath()).absolutePath() + QLatin1Char('/') == folder)
+            return task;
+    }
+    return nullptr;
+}
 
 int Run(TCliContext& ctx) {
     QStringList args = ctx.Args;
@@ -29,6 +46,12 @@ int Run(TCliContext& ctx) {
     OpenQueue();
     std::vector<std::shared_ptr<TDLInfo>> tasks;
     for (const QString& link : args) {
+        if (auto task = UnfinishedTask(link, folder);
+            task && std::find(tasks.begin(), tasks.end(), task) == tasks.end()) {
+            task->SetState(dsQueued);
+            tasks.push_back(task);
+            continue;
+        }
         const QString path = MakeUniqueFileName(ConfinedPath(folder, ConfinedName(FileNameFromUrl(link))));
         tasks.push_back(TDLInfo::AddDownload(link, path, dsQueued));
     }
@@ -38,7 +61,7 @@ int Run(TCliContext& ctx) {
 
 [[maybe_unused]] const bool registered = RegisterCliCommand(
     {QStringLiteral("download"), QStringLiteral("скачать файлы по ссылкам через очередь закачек"),
-     QStringLiteral("download ССЫЛКА... [--to ПАПКА]"), &Run});
+     QStringLiteral("download ССЫЛКА... [--to ПАПКА]"), &Run, [](const QStringList&) { return true; }});
 
 } // namespace
 } // namespace sonaris::cli

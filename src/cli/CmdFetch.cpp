@@ -11,9 +11,10 @@ namespace sonaris::cli {
 namespace {
 
 void PrintHead(const THttpResponse& answer) {
-    CliPrint(answer.StatusLine);
+    CliPrint(Visible(answer.StatusLine));
     for (const auto& h : answer.Headers)
-        CliPrint(QString::fromLatin1(h.first) + QStringLiteral(": ") + QString::fromLatin1(h.second));
+        CliPrint(
+            Visible(QString::fromLatin1(h.first) + QStringLiteral(": ") + QString::fromLatin1(h.second)));
 }
 
 int Fetch(TCliContext& Ctx) {
@@ -40,9 +41,9 @@ int Fetch(TCliContext& Ctx) {
         std::fflush(stdout);
         return ecOk;
     } catch (const EHttpProtocolError& e) {
-        CliError(e.Message());
+        CliError(Visible(e.Message()));
         if (!e.Location().isEmpty())
-            CliError(QStringLiteral("Location: %1").arg(e.Location()));
+            CliError(QStringLiteral("Location: %1").arg(Visible(e.Location())));
         return ecFailure;
     } catch (const EHttpError& e) {
         CliError(QStringLiteral("Ошибка: %1").arg(e.Message()));

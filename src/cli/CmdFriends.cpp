@@ -27,7 +27,7 @@ int Run(TCliContext& ctx) {
         CliPrint(QString::fromUtf8(QJsonDocument(friends).toJson(QJsonDocument::Indented)).trimmed());
     } else {
         for (const TVKFriend& f : api.Friends()) {
-            CliPrint(QStringLiteral("%1\t%2").arg(f.Id).arg(f.Name));
+            CliPrint(QStringLiteral("%1\t%2").arg(f.Id).arg(Visible(f.Name)));
         }
     }
     if (api.Friends().empty()) {

@@ -49,8 +49,9 @@ int Run(TCliContext& ctx) {
     }
     TVKAudio* track = api.TrackAt(0);
     UseDefaultBitrateEvents(*track);
-    CliPrint(
-        QStringLiteral("%1 - %2 (файлов: %3)").arg(track->Artist(), track->Title()).arg(track->FileCount()));
+    CliPrint(QStringLiteral("%1 - %2 (файлов: %3)")
+                 .arg(Visible(track->Artist()), Visible(track->Title()))
+                 .arg(track->FileCount()));
 
     OpenQueue();
     const auto task = QueueTrackDownload(track, true);
@@ -62,10 +63,11 @@ int Run(TCliContext& ctx) {
     return CloseQueue() ? code : ecFailure;
 }
 
-[[maybe_unused]] const bool registered = RegisterCliCommand(
-    {QStringLiteral("get"),
-     QStringLiteral("найти трек, выбрать файл по битрейту и скачать его в папку музыки"),
-     QStringLiteral("get ЗАПРОС [--bitrate N] [--files N] [--auto] [--login EMAIL]"), &Run});
+[[maybe_unused]] const bool registered =
+    RegisterCliCommand({QStringLiteral("get"),
+                        QStringLiteral("найти трек, выбрать файл по битрейту и скачать его в папку музыки"),
+                        QStringLiteral("get ЗАПРОС [--bitrate N] [--files N] [--auto] [--login EMAIL]"), &Run,
+                        [](const QStringList&) { return true; }});
 
 } // namespace
 } // namespace sonaris::cli

@@ -3,20 +3,51 @@
 #include "cli/QueueRunner.h"
 #include "downloads/DownloadQueue.h"
 
+#include <QDir>
+
 namespace sonaris::cli {
 namespace {
 
+// An address as the list shows it: a password in it is masked.
+QString MaskedAddress(const QString& address) {
+    const qsizetype scheme = address.indexOf(QLatin1String("://"));
+    if (scheme < 0)
+        return address;
+    const qsizetype start = scheme + 3;
+    qsizetype end = start;
+    while (end < address.size() && address[end] != u'/' && address[end] != u'?' && address[end] != u'#')
+        ++end;
+    const qsizetype at = address.lastIndexOf(u'@', end - 1);
+    if (at < start)
+        return address;
+    const qsizetype colon = address.indexOf(u':', start);
+    if (colon < 0 || colon > at)
+        return address;
+    return address.left(colon + 1) + QStringLiteral("********") + address.mid(at);
+}
+
+// Reads the list file without changing anything, also when it is damaged.
 int List() {
-    TDownloadQueue& queue = DownloadQueue();
-    if (queue.Count() == 0)
+    const TListContents contents = ReadDownloadList();
+    if (contents.Result == TListLoad::Unreadable) {
+        CliError(contents.Error);
+        return ecFailure;
+    }
+    if (contents.Tasks.empty() && contents.Result != TListLoad::Damaged)
         CliPrint(QStringLiteral("Очередь пуста."));
-    for (int row = 0; row < queue.Count(); ++row) {
-        const TDLInfo& task = *queue.At(row);
+    for (size_t row = 0; row < contents.Tasks.size(); ++row) {
+        const TDLInfo& task = *contents.Tasks[row];
         CliPrint(QStringLiteral("%1. [%2] %3% %4  <%5>")
                      .arg(row + 1)
                      .arg(StateName(task.State()))
                      .arg(task.Percent())
-                     .arg(task.LocalPath(), task.SourceURL()));
+                     .arg(Visible(task.LocalPath()), Visible(MaskedAddress(task.SourceURL()))));
+    }
+    if (contents.Result == TListLoad::Damaged) {
+        CliError(QStringLiteral("Список закачек \"%1\" повреждён: показаны записи до повреждения (%2)")
+                     .arg(QDir::toNativeSeparators(DownloadListPath()))
+                     .arg(contents.Tasks.size()));
+        return ecFailure;
     }
     return ecOk;
 }
@@ -48,25 +79,30 @@ int ClearDone() {
     return ecOk;
 }
 
+QString Action(const QStringList& args) {
+    return args.value(0, QStringLiteral("list"));
+}
+
 int Run(TCliContext& ctx) {
     QStringList args = ctx.Args;
     ExpectWords(args, 0, 1);
-    const QString action = args.value(0, QStringLiteral("list"));
+    const QString action = Action(args);
     if (action != QLatin1String("list") && action != QLatin1String("start") &&
         action != QLatin1String("clear-done"))
         throw ECliUsage(QStringLiteral("неизвестное действие \"%1\"").arg(action));
+    if (action == QLatin1String("list"))
+        return List();
     OpenQueue();
-    if (action == QLatin1String("start"))
-        return Start();
-    if (action == QLatin1String("clear-done"))
-        return ClearDone();
-    DownloadQueue().SetAutoSavePath(QString()); // listing changes nothing
-    return List();
+    return action == QLatin1String("start") ? Start() : ClearDone();
+}
+
+bool Writes(const QStringList& args) {
+    return Action(args) != QLatin1String("list");
 }
 
 [[maybe_unused]] const bool registered = RegisterCliCommand(
     {QStringLiteral("queue"), QStringLiteral("очередь закачек: показать, запустить, убрать готовые"),
-     QStringLiteral("queue [list | start | clear-done]"), &Run});
+     QStringLiteral("queue [list | start | clear-done]"), &Run, &Writes});
 
 } // namespace
 } // namespace sonaris::cli

@@ -46,7 +46,7 @@ int Run(TCliContext& ctx) {
     TVKApi api;
     LogInToSite(api, ctx, email);
     QEventLoop loop;
-    api.OnStatusText = [](const QString& text) { CliError(text); };
+    api.OnStatusText = [](const QString& text) { CliError(Visible(text)); };
     api.OnAfterSearch = [&] { loop.quit(); };
     api.StartAudioSearch(query, !onePage);
     if (api.SearchThread()) {
@@ -66,8 +66,8 @@ int Run(TCliContext& ctx) {
         for (int i = 0; i < api.TrackCount(); ++i) {
             const TVKAudio& track = *api.TrackAt(i);
             CliPrint(QStringLiteral("%1\t%2\t%3\t%4\t%5")
-                         .arg(track.Artist(), track.Title(), QString::number(track.FileCount()),
-                              track.DurationText(), track.BitrateText()));
+                         .arg(Visible(track.Artist()), Visible(track.Title()),
+                              QString::number(track.FileCount()), track.DurationText(), track.BitrateText()));
         }
     }
     if (api.TrackCount() == 0) {

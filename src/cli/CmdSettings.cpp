@@ -26,6 +26,9 @@ int ShowSettings() {
 
 int SetSetting(const QString& name, const QString& value) {
     TOptions& o = AppOptions();
+    // Saved now, the defaults would replace every setting the file holds.
+    if (o.LoadDenied())
+        throw ESonarisError(o.LoadError() + QStringLiteral("; настройка не изменена"));
     if (!TOptions::StoredFieldNames().contains(name))
         throw ECliUsage(QStringLiteral("нет такой настройки \"%1\"; названия: %2")
                             .arg(name, TOptions::StoredFieldNames().join(QStringLiteral(", "))));
@@ -50,11 +53,16 @@ int Run(TCliContext& ctx) {
     return SetSetting(args[1], args[2]);
 }
 
+bool Writes(const QStringList& args) {
+    return !args.isEmpty();
+}
+
 [[maybe_unused]] const bool registered = RegisterCliCommand({
     QStringLiteral("settings"),
     QStringLiteral("показать настройки или изменить одну (settings set НАЗВАНИЕ ЗНАЧЕНИЕ)"),
     QStringLiteral("settings [set НАЗВАНИЕ ЗНАЧЕНИЕ]"),
     &Run,
+    &Writes,
 });
 
 } // namespace

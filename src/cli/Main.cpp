@@ -4,6 +4,7 @@
 #include "cli/CliNetwork.h"
 #include "cli/CliShell.h"
 #include "cli/TerminalDialogs.h"
+#include "core/FolderLock.h"
 #include "core/Options.h"
 #include "core/SecretStore.h"
 #include "core/Shell.h"
@@ -13,7 +14,13 @@
 #include "playback/SignalSound.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <exception>
+#include <unistd.h>
 
 using namespace sonaris;
 using namespace sonaris::cli;
@@ -93,11 +100,25 @@ void InstallSeams() {
     DownloadQueue().OnDownloaded = [](const QString&) { PlaySignal(sgDownloaded); };
 }
 
-void LoadSettings(const TCliContext& ctx) {
+void LoadSettings(const TCliContext& ctx, bool writes) {
     TOptionsPlaces places = TOptionsPlaces::System();
     places.DataOverride = ctx.DataDir;
     TOptions& options = InitAppOptions(places);
-    options.LoadOptions();
+    // A folder that is there but cannot be read would pass for an empty one.
+    const QByteArray folder = QFile::encodeName(options.DataPath);
+    if (QFileInfo::exists(options.DataPath) && ::access(folder.constData(), R_OK | X_OK) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        throw ESonarisError(QStringLiteral("Нет доступа к папке данных \"%1\": %2")
+                                .arg(QDir::toNativeSeparators(options.DataPath), reason));
+    }
+    // Held to the end of the program, before anything of the folder is read.
+    if (writes) {
+        static TFolderLock lock(options.DataPath);
+        if (!lock.TryLock())
+            throw ESonarisError(lock.RefusalText());
+    }
+    // A command that only reads leaves a damaged file as it is.
+    options.LoadOptions(writes);
     if (!options.LoadError().isEmpty())
         CliError(QStringLiteral("%1: предупреждение: %2").arg(kProgram, options.LoadError()));
 }
@@ -130,7 +151,7 @@ int Run(TCliContext& ctx, const QStringList& arguments) {
 
     InstallSeams();
     ApplyNetworkOptions(ctx);
-    LoadSettings(ctx);
+    LoadSettings(ctx, command->Writes && command->Writes(ctx.Args));
     try {
         return command->Handler(ctx);
     } catch (const ECliUsage& e) {
@@ -143,6 +164,9 @@ int Run(TCliContext& ctx, const QStringList& arguments) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A reader that goes away (`| head -1`) ends the output, not the program:
+    // writes then fail instead of killing it halfway through a save.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(kProgram);
     QCoreApplication::setApplicationVersion(QStringLiteral(SONARIS_VERSION));

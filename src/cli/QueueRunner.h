@@ -8,9 +8,10 @@
 
 namespace sonaris::cli {
 
-// The data folder's queue for a command: loads "DLList.ls3" (a damaged file is
-// reported as the desktop program does) and saves it a few seconds after
-// every change.
+// The data folder's queue for a command that changes it: loads "DLList.ls3"
+// and saves it a few seconds after every change. A damaged file is kept as
+// "DLList.ls3.bad" first and the records before the damage stay; a file that
+// cannot be read (no access) is not touched: ESonarisError.
 void OpenQueue();
 // Saves the queue now and stops the automatic saving; false (the reason
 // printed) when the list could not be saved.
@@ -21,9 +22,12 @@ QString StateName(TDLState state);
 
 // Runs the scheduler until every watched task is done, failed or removed,
 // showing one line per active task (redrawn in place on a terminal, plain
-// lines otherwise). Queued tasks that are not watched wait meanwhile. Ctrl-C
-// pauses the running tasks, saves the queue and returns ecFailure.
-// Returns ecOk when every watched task finished, else ecFailure.
+// lines otherwise). The queue is saved first, so every task is on disk before
+// a byte of its file. Queued tasks that are not watched wait meanwhile.
+// Ctrl-C, SIGTERM or SIGHUP end the transfers at once (also ones whose server
+// sends nothing), keep their tasks unfinished, save the queue and return
+// ecFailure within two seconds; a second one saves and ends the program at
+// once. Returns ecOk when every watched task finished, else ecFailure.
 int RunQueue(const std::vector<std::shared_ptr<TDLInfo>>& watched);
 
 } // namespace sonaris::cli

@@ -116,9 +116,9 @@ public:
             if (items[i].second == question.PreselectedFile)
                 choice = i + 1;
 
-        CliPrint(question.Caption + QStringLiteral(" — битрейт [время] размер:"));
+        CliPrint(Visible(question.Caption) + QStringLiteral(" — битрейт [время] размер:"));
         for (size_t i = 0; i < items.size(); ++i)
-            CliPrint(QStringLiteral("  %1. %2").arg(i + 1).arg(items[i].first));
+            CliPrint(QStringLiteral("  %1. %2").arg(i + 1).arg(Visible(items[i].first)));
         if (!Interactive())
             return items[choice == 0 ? 0 : choice - 1].second;
         for (;;) {

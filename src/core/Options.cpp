@@ -1,6 +1,7 @@
 #include "core/Options.h"
 
 #include "core/AtomicSave.h"
+#include "core/Encoding.h"
 #include "core/Errors.h"
 #include "core/FileHelpers.h"
 #include "core/SecretStore.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
+#include <optional>
 #include <pugixml.hpp>
 #include <sstream>
 #include <variant>
@@ -65,6 +68,45 @@ const TStoredField* FindField(const QString& name) {
         if (name == QLatin1String(f.Name))
             return &f;
     return nullptr;
+}
+
+// The values a number may take: the ranges the options window offers;
+// anything else breaks the scheduler or the sound.
+std::pair<int, int> IntRange(const QString& name) {
+    if (name == QLatin1String("LimitThreads"))
+        return {1, 10};
+    if (name == QLatin1String("SoundVolume"))
+        return {0, 10};
+    return {1, 1 << 20};
+}
+
+// The document as UTF-8 for the parser. A declaration naming one of the
+// Cyrillic code pages is honoured (the parser itself knows only the Unicode
+// forms and Latin-1); anything else is left to the parser.
+std::optional<QByteArray> CyrillicXmlAsUtf8(const QByteArray& xml) {
+    if (!xml.startsWith("<?xml"))
+        return std::nullopt;
+    const qsizetype end = xml.indexOf("?>");
+    if (end < 0)
+        return std::nullopt;
+    const QByteArray declaration = xml.left(end).toLower();
+    const qsizetype at = declaration.indexOf("encoding");
+    if (at < 0)
+        return std::nullopt;
+    qsizetype open = at + 8;
+    while (open < declaration.size() && (declaration[open] == ' ' || declaration[open] == '='))
+        ++open;
+    if (open >= declaration.size() || (declaration[open] != '"' && declaration[open] != '\''))
+        return std::nullopt;
+    const qsizetype close = declaration.indexOf(declaration[open], open + 1);
+    const QByteArray name = declaration.mid(open + 1, close - open - 1).trimmed();
+    const QByteArray body = xml.mid(end + 2);
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    if (name == "windows-1251" || name == "cp1251")
+        return head + FromCp1251(body).toUtf8();
+    if (name == "koi8-r")
+        return head + FromKoi8(body).toUtf8();
+    return std::nullopt;
 }
 
 std::optional<int> ParseInt(const QString& text) {
@@ -142,25 +184,45 @@ QString TOptions::SecretKey() const {
     return VKLogin.isEmpty() ? QString() : QStringLiteral("vk/") + VKLogin;
 }
 
-void TOptions::LoadOptions() {
+void TOptions::LoadOptions(bool keepDamaged) {
     FLoadError.clear();
+    FLoadDenied = false;
     QFile file(DataPath + kOptionsFile);
     if (!file.exists())
         return;
-    if (file.open(QIODevice::ReadOnly) && LoadOptionsXml(file.readAll()))
+    const QString shown = QDir::toNativeSeparators(file.fileName());
+    QByteArray xml;
+    if (file.open(QIODevice::ReadOnly))
+        xml = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        // Not damaged, only out of reach: it stays as it is.
+        FLoadDenied = true;
+        FLoadError =
+            QStringLiteral("Не удалось прочитать файл настроек \"%1\": %2; взяты настройки по умолчанию")
+                .arg(shown, file.errorString());
         return;
-    // Keep the unreadable file beside the new one so nothing the user had is lost.
+    }
+    file.close();
+    if (LoadOptionsXml(xml))
+        return;
+    FLoadError = QStringLiteral("Файл настроек \"%1\" повреждён; взяты настройки по умолчанию").arg(shown);
+    if (!keepDamaged)
+        return;
+    // Keep the damaged file beside the new one so nothing the user had is lost.
     const QString kept = DataPath + kOptionsFile + QStringLiteral(".bad");
     QFile::remove(kept);
-    QFile::copy(file.fileName(), kept);
-    FLoadError = QStringLiteral("Файл настроек \"%1\" повреждён; взяты настройки по умолчанию, старый файл "
-                                "сохранён как \"%2\"")
-                     .arg(QDir::toNativeSeparators(file.fileName()), QDir::toNativeSeparators(kept));
+    if (QFile::copy(file.fileName(), kept))
+        FLoadError += QStringLiteral(", старый файл сохранён как \"%1\"").arg(QDir::toNativeSeparators(kept));
+    else
+        FLoadError += QStringLiteral("; сохранить его копию не удалось");
 }
 
 bool TOptions::LoadOptionsXml(const QByteArray& Xml) {
     pugi::xml_document doc;
-    if (!doc.load_buffer(Xml.constData(), static_cast<size_t>(Xml.size())))
+    const std::optional<QByteArray> converted = CyrillicXmlAsUtf8(Xml);
+    const QByteArray& bytes = converted ? *converted : Xml;
+    if (!doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), pugi::parse_default,
+                         converted ? pugi::encoding_utf8 : pugi::encoding_auto))
         return false;
     const pugi::xml_node options = doc.document_element().child("Options");
     for (const TStoredField& f : StoredFields()) {
@@ -171,7 +233,10 @@ bool TOptions::LoadOptionsXml(const QByteArray& Xml) {
                 if constexpr (std::is_same_v<T, QString>) {
                     this->*member = text;
                 } else if constexpr (std::is_same_v<T, int>) {
-                    this->*member = ParseInt(text).value_or(this->*member);
+                    // A hand-written value out of range is brought to the nearest one allowed.
+                    const auto [low, high] = IntRange(QLatin1String(f.Name));
+                    if (const std::optional<int> number = ParseInt(text))
+                        this->*member = std::clamp(*number, low, high);
                 } else {
                     this->*member = ParseBool(text).value_or(this->*member);
                 }
@@ -287,10 +352,7 @@ void TOptions::SetFieldText(const QString& Name, const QString& Value) {
                 this->*member = Value;
             } else if constexpr (std::is_same_v<T, int>) {
                 const std::optional<int> number = ParseInt(Value);
-                // The ranges the options window offers; anything else breaks the scheduler or the sound.
-                const auto [low, high] = Name == QLatin1String("LimitThreads")  ? std::pair{1, 10}
-                                         : Name == QLatin1String("SoundVolume") ? std::pair{0, 10}
-                                                                                : std::pair{1, 1 << 20};
+                const auto [low, high] = IntRange(Name);
                 if (!number || *number < low || *number > high)
                     throw bad();
                 this->*member = *number;

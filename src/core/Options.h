@@ -66,10 +66,14 @@ public:
     // accepted; missing texts become empty, bad numbers and booleans keep their
     // values. A scrambled "VKPass" from an older file is moved to the keyring;
     // otherwise, with SaveAudioPass, the password comes from the keyring.
-    // An unreadable file leaves the defaults, is kept as "Options.xml.bad" and
-    // sets LoadError() to a message for the user.
-    void LoadOptions();
+    // Numbers out of the range the options window offers are brought to the
+    // nearest end of it. A damaged file leaves the defaults, is kept as
+    // "Options.xml.bad" (unless keepDamaged is false: read-only use) and sets
+    // LoadError() to a message for the user; a file that cannot be read (no
+    // access) leaves the defaults too, sets LoadError() and LoadDenied().
+    void LoadOptions(bool keepDamaged = true);
     const QString& LoadError() const { return FLoadError; }
+    bool LoadDenied() const { return FLoadDenied; }
     // The reading step of LoadOptions on the file's bytes; false when they are
     // not an XML document (nothing is changed then).
     bool LoadOptionsXml(const QByteArray& Xml);
@@ -101,6 +105,7 @@ private:
     QString FExeDir;
     QString FLocalDataPath; // the data folder outside portable mode
     QString FLoadError;
+    bool FLoadDenied = false;
     bool FPasswordForRunOnly = false;
 };
 

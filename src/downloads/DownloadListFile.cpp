@@ -8,6 +8,7 @@
 #include "core/Options.h"
 #include "downloads/DownloadQueue.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringView>
 #include <vector>
@@ -60,11 +61,15 @@ private:
 };
 
 void ReportDamagedList(const QString& path) {
+    KeepDamagedList(path);
     const int answer = Dialogs().MessageBox(
         QStringLiteral("Непредвиденная ошибка при загрузке листа закачек. Рекомендуется очистить список."),
         QStringLiteral("Внимание!"), TMsgIcon::Information, mbOK | mbCancel);
-    if (answer == mbOK)
+    if (answer == mbOK) {
         QFile::remove(path);
+        // The records read before the damage stay listed; saved soon, not only at exit.
+        DownloadQueue().MarkChanged();
+    }
 }
 
 } // namespace
@@ -75,13 +80,18 @@ TListContents ReadDownloadList(const QString& pathArg) {
     QFile file(path);
     if (!file.exists())
         return contents;
-    bool damaged = !file.open(QIODevice::ReadOnly);
     QByteArray bytes;
-    if (!damaged) {
+    if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
-        damaged = file.error() != QFileDevice::NoError;
-        file.close();
+    // Out of reach (no access): not damaged, and nothing of it was read.
+    if (!file.isOpen() || (bytes.isEmpty() && file.error() != QFileDevice::NoError)) {
+        contents.Result = TListLoad::Unreadable;
+        contents.Error = QStringLiteral("Не удалось прочитать список закачек \"%1\": %2")
+                             .arg(QDir::toNativeSeparators(path), file.errorString());
+        return contents;
     }
+    bool damaged = file.error() != QFileDevice::NoError;
+    file.close();
     if (!damaged) {
         const QString text = DecodeStoredText(bytes);
         bytes.clear();
@@ -120,12 +130,24 @@ TListLoad ListReadTasks(const QString& pathArg, TListContents contents) {
         AppOptions().DownloadsRunning = false;
     // Ahead of any task added while the file was read; not a change of the file.
     DownloadQueue().Insert(0, contents.Tasks, false);
+    if (contents.Result == TListLoad::Unreadable) {
+        // Saved over, the tasks it holds would be lost: it is left alone.
+        Dialogs().MessageBox(contents.Error, QStringLiteral("Внимание!"), TMsgIcon::Error, mbOK);
+        return contents.Result;
+    }
     if (contents.Result == TListLoad::Damaged)
         ReportDamagedList(path);
     // The program's own list is kept saved from now on.
     if (path == DownloadListPath() && DownloadQueue().AutoSavePath() != path)
         DownloadQueue().SetAutoSavePath(path);
     return contents.Result;
+}
+
+QString KeepDamagedList(const QString& pathArg) {
+    const QString path = pathArg.isEmpty() ? DownloadListPath() : pathArg;
+    const QString kept = path + QStringLiteral(".bad");
+    QFile::remove(kept);
+    return QFile::copy(path, kept) ? kept : QString();
 }
 
 TListLoad LoadDownloadList(const QString& path) {

@@ -72,6 +72,10 @@ public:
     virtual void Write(const char* data, std::int64_t length) = 0;
 };
 
+// An address as a Referer may carry it: without a user name, password or
+// fragment (they are the user's own and never go to another server).
+QString RefererOf(const QString& address);
+
 // An HTTP client on one libcurl easy handle, used by one thread at a time
 // (only Close() may come from another). It sends the shared headers, keeps the
 // cookies servers set in its jar, follows at most 15 redirects unless told
@@ -113,7 +117,8 @@ public:
     void AddCustomHeader(const QString& name, const QString& value);
     void ClearCustomHeaders() { FCustomHeaders.clear(); }
     const THttpHeaders& CustomHeaders() const { return FCustomHeaders; }
-    void SetReferer(const QString& referer) { FReferer = referer; }
+    // Sent as RefererOf(referer), on redirected requests too.
+    void SetReferer(const QString& referer) { FReferer = RefererOf(referer); }
 
     void SetMaxBodySize(std::int64_t bytes) { FMaxBodySize = bytes; }
     std::int64_t MaxBodySize() const { return FMaxBodySize; }

@@ -1,3 +1,4 @@
+#include "core/Encoding.h"
 #include "core/Errors.h"
 #include "core/Options.h"
 #include "core/SecretStore.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -149,6 +151,63 @@ TEST_F(OptionsTest, MalformedFileKeepsDefaultsAndTheOldFile) {
     EXPECT_EQ(o.LimitThreads, 3);
     EXPECT_NE(o.LoadError(), "");
     EXPECT_EQ(Read(LocalData() + "Options.xml.bad"), broken);
+}
+
+TEST_F(OptionsTest, HandWrittenNumbersOutOfRangeAreBroughtIntoIt) {
+    Write(LocalData() + "Options.xml", "<XMLOptions><Options><LimitThreads>0</LimitThreads>"
+                                       "<SoundVolume>-5</SoundVolume><NeedBitrate>0</NeedBitrate>"
+                                       "<BitrateFileCount>2000000</BitrateFileCount></Options></XMLOptions>");
+    TOptions o(Places);
+    o.LoadOptions();
+    EXPECT_EQ(o.LimitThreads, 1);
+    EXPECT_EQ(o.SoundVolume, 0);
+    EXPECT_EQ(o.NeedBitrate, 1);
+    EXPECT_EQ(o.BitrateFileCount, 1 << 20);
+    Write(LocalData() + "Options.xml", "<XMLOptions><Options><LimitThreads>99</LimitThreads>"
+                                       "<SoundVolume>11</SoundVolume></Options></XMLOptions>");
+    o.LoadOptions();
+    EXPECT_EQ(o.LimitThreads, 10);
+    EXPECT_EQ(o.SoundVolume, 10);
+    // Every value loaded is one "settings set" takes.
+    for (const char* name : {"LimitThreads", "SoundVolume", "NeedBitrate", "BitrateFileCount"})
+        EXPECT_NO_THROW(o.SetFieldText(name, o.FieldText(name))) << name;
+}
+
+TEST_F(OptionsTest, DeclaredCyrillicEncodingIsHonoured) {
+    for (const QByteArray encoding : {"windows-1251", "WINDOWS-1251", "koi8-r"}) {
+        SCOPED_TRACE(encoding.toStdString());
+        const QString text = QStringLiteral("Музыка/%0:s - %1:s.mp3");
+        const QByteArray bytes = encoding == "koi8-r" ? ToKoi8(text) : ToCp1251(text);
+        Write(LocalData() + "Options.xml", "<?xml version='1.0' encoding='" + encoding +
+                                               "'?>\r\n<XMLOptions><Options><AudioFormat>" + bytes +
+                                               "</AudioFormat></Options></XMLOptions>");
+        TOptions o(Places);
+        o.LoadOptions();
+        EXPECT_EQ(o.LoadError(), "");
+        EXPECT_EQ(o.AudioFormat, text);
+    }
+}
+
+TEST_F(OptionsTest, UnreadableFileIsNotCalledDamaged) {
+    // A folder in the file's place cannot be opened, as a file without read access cannot.
+    QDir().mkpath(LocalData() + "Options.xml");
+    TOptions o(Places);
+    o.LoadOptions();
+    EXPECT_TRUE(o.LoadDenied());
+    EXPECT_TRUE(o.LoadError().startsWith("Не удалось прочитать файл настроек"))
+        << o.LoadError().toStdString();
+    EXPECT_FALSE(o.LoadError().contains(".bad"));
+    EXPECT_FALSE(QFileInfo::exists(LocalData() + "Options.xml.bad"));
+}
+
+TEST_F(OptionsTest, ReadOnlyUseLeavesADamagedFileAlone) {
+    Write(LocalData() + "Options.xml", "<XMLOptions><Opt");
+    TOptions o(Places);
+    o.LoadOptions(false);
+    EXPECT_TRUE(o.LoadError().contains("повреждён"));
+    EXPECT_FALSE(o.LoadError().contains(".bad"));
+    EXPECT_FALSE(o.LoadDenied());
+    EXPECT_FALSE(QFileInfo::exists(LocalData() + "Options.xml.bad"));
 }
 
 TEST_F(OptionsTest, PortableModeFollowsTheProgramFolder) {

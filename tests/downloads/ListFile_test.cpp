@@ -8,7 +8,9 @@
 #include "downloads/ListLoader.h"
 #include "support/TestSeams.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <optional>
 
 namespace sonaris::test {
@@ -116,12 +118,34 @@ TEST_F(ListFileTest, DamagedFiles) {
             EXPECT_TRUE(QFile::exists(ListPath())) << "Cancel keeps the file";
         }
     }
-    // OK deletes it.
-    WriteFile(ListPath(), "/a\r\nhttp://a\r\n");
+    // OK deletes it; a copy stays beside it, and the records before the damage
+    // are saved again soon.
+    DownloadQueue().Clear();
+    DownloadQueue().SetAutoSavePath(ListPath(), 50);
+    const QByteArray damaged = "/a\r\nhttp://a\r\n1\r\n1\r\n/b\r\nhttp://b\r\n";
+    WriteFile(ListPath(), damaged);
     ScriptedDialogs().AnswerButton(mbOK);
     EXPECT_EQ(LoadDownloadList(), TListLoad::Damaged);
-    EXPECT_FALSE(QFile::exists(ListPath()));
-    EXPECT_EQ(LoadDownloadList(), TListLoad::Missing);
+    EXPECT_EQ(ReadFile(ListPath() + ".bad"), damaged);
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(ListPath()); }, 3000));
+    DownloadQueue().Clear();
+    EXPECT_EQ(LoadDownloadList(), TListLoad::Ok);
+    ASSERT_EQ(DownloadQueue().Count(), 1);
+    EXPECT_EQ(DownloadQueue().At(0)->SourceURL(), "http://a");
+}
+
+TEST_F(ListFileTest, UnreadableFileIsReportedAndLeftAlone) {
+    // A folder in the file's place cannot be read, as a file without read access cannot.
+    QDir().mkpath(ListPath());
+    const TListContents read = ReadDownloadList();
+    EXPECT_EQ(read.Result, TListLoad::Unreadable);
+    EXPECT_TRUE(read.Error.startsWith("Не удалось прочитать список закачек")) << read.Error.toStdString();
+    ScriptedDialogs().Clear();
+    EXPECT_EQ(LoadDownloadList(), TListLoad::Unreadable);
+    ASSERT_EQ(ScriptedDialogs().Asked().size(), 1u);
+    EXPECT_EQ(ScriptedDialogs().Asked()[0].Text, read.Error);
+    EXPECT_NE(DownloadQueue().AutoSavePath(), ListPath()) << "never saved over";
+    EXPECT_FALSE(QFileInfo::exists(ListPath() + ".bad"));
 }
 
 TEST_F(ListFileTest, SavedAFewSecondsAfterAChange) {

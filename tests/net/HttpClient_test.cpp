@@ -162,6 +162,26 @@ TEST_F(HttpClient, RedirectsFollowedUpTo15HopsOrNotAtAll) {
     }
 }
 
+TEST_F(HttpClient, RefererCarriesNoUserInfoOrFragmentAlsoAfterARedirect) {
+    TFault away;
+    away.RedirectTo = "http://elsewhere.standin.invalid/landing";
+    AddFault(away, "/start");
+    auto client = CreateHttpClient(false);
+    client->SetReferer("http://fan:s3cret@files.standin.invalid/list?token=42#row7");
+    EXPECT_THROW(client->Get(FileUrl("/start")), EHttpProtocolError); // nobody serves that host
+    const auto requests = Server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].Host, "elsewhere.standin.invalid");
+    for (const auto& request : requests)
+        EXPECT_EQ(request.Header("Referer"), "http://files.standin.invalid/list?token=42");
+
+    for (const auto& [given, sent] : {std::pair{"https://u@h.example/p", "https://h.example/p"},
+                                      {"http://h.example/a@b?c=d@e", "http://h.example/a@b?c=d@e"},
+                                      {"http://h.example#x", "http://h.example"},
+                                      {"not an address", "not an address"}})
+        EXPECT_EQ(RefererOf(given), sent) << given;
+}
+
 TEST_F(HttpClient, ProxyFromTheEnvironmentIsNeverUsed) {
     qputenv("http_proxy", "http://127.0.0.1:1");
     qputenv("HTTP_PROXY", "http://127.0.0.1:1");

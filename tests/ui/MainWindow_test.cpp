@@ -1,12 +1,15 @@
 #include "MainWindowFixture.h"
 
 #include "core/ServiceHosts.h"
+#include "downloads/ListLoader.h"
 #include "plugins/PluginHost.h"
 #include "ui/controls/VirtualButtonTree.h"
 #include "ui/main/SiteLinks.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <QHeaderView>
 #include <QLabel>
@@ -395,6 +398,24 @@ TEST_F(MainWindow, HistoryIsSavedAtCloseAndLoadedAtStart) {
     Find<QAction>("actSearchHistoryClear")->trigger();
     EXPECT_TRUE(History().isEmpty());
     EXPECT_TRUE(SearchText()->currentText().isEmpty());
+}
+
+TEST_F(MainWindow, AListThatCannotBeReadIsToldAndNeverSavedOver) {
+    CloseForm();
+    // A folder in the file's place cannot be read, as a file without read access cannot.
+    QFile::remove(DownloadListPath()); // saved by the first window
+    ASSERT_TRUE(QDir().mkpath(DownloadListPath()));
+    ScriptedDialogs().Clear();
+    OpenForm();
+    FinishDownloadListLoading();
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith("Не удалось прочитать список закачек"))
+        << Messages()[0].toStdString();
+    TDLInfo::AddDownload("http://files.standin.invalid/gen/5", Dir.filePath("five.bin"), dsStopped);
+    CloseForm();
+    EXPECT_EQ(Messages().size(), 1) << "no save was tried: " << Messages().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(DownloadListPath()).isDir());
+    ASSERT_TRUE(QDir(DownloadListPath()).removeRecursively());
 }
 
 } // namespace

@@ -43,7 +43,12 @@ namespace sonaris {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     // The queue is read on a worker while the window is built; the tasks
     // join the list from the event loop, so a long queue holds nothing back.
-    LoadDownloadListInBackground(DownloadListPath(), [this](TListLoad) {
+    LoadDownloadListInBackground(DownloadListPath(), [this](TListLoad result) {
+        // A list that could not be read (no access) is never saved over: its tasks would be lost.
+        if (result == TListLoad::Unreadable) {
+            FListUnreadable = true;
+            DownloadQueue().SetAutoSavePath(QString());
+        }
         if (FDownloadFrame) // not yet when a dialog of the building ran the event loop
             FDownloadFrame->ShowStartAllState(AppOptions().DownloadsRunning);
     });
@@ -103,7 +108,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     // A failed automatic save of the queue is told, not asked: it is tried again.
     DownloadQueue().OnSaveError = [this](const QString& message) { SetStatusText(message); };
-    DownloadQueue().SetAutoSavePath(DownloadListPath());
+    if (!FListUnreadable)
+        DownloadQueue().SetAutoSavePath(DownloadListPath());
     FDownloadFrame->ShowStartAllState(AppOptions().DownloadsRunning);
     FitToScreen();
     FDownloadFrame->ShowThreadCount();
@@ -222,7 +228,7 @@ void TForm1::FormCloseQuery() {
     EndActiveJobs(500);
     FinishDownloadListLoading();
     QString error;
-    if (!SaveDownloadList(DownloadListPath(), &error))
+    if (!FListUnreadable && !SaveDownloadList(DownloadListPath(), &error))
         Dialogs().MessageBox(error, windowTitle(), TMsgIcon::Error, mbOK);
     DownloadQueue().SetAutoSavePath(QString());
     DownloadQueue().OnSaveError = nullptr;

@@ -193,6 +193,7 @@ private:
     bool FTrayAnimating = false;
     int FTrayFrame = 0;
     bool FClosed = false;
+    bool FListUnreadable = false; // the list file is left as it is
     int FResultPanelHeight = kMinResultPanelHeight;
     // Saved column widths waiting for their list to have its real width.
     QMap<QString, QMap<int, TWindowLayout::TColumn>> FPendingColumns;

@@ -1,5 +1,7 @@
 #include "ui/main/SingleInstance.h"
 
+#include "core/FolderLock.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -7,51 +9,10 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-#else
-#include <QLockFile>
-#endif
-
 namespace sonaris {
 
-#ifdef Q_OS_UNIX
-// flock() on the open file: no content to write and sync at every start.
-class TSingleInstance::TFolderLock {
-public:
-    explicit TFolderLock(const QString& path) : FPath(QFile::encodeName(path)) {}
-    ~TFolderLock() {
-        if (FFile >= 0)
-            ::close(FFile);
-    }
-    bool TryLock() {
-        if (FFile < 0)
-            FFile = ::open(FPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        return FFile >= 0 && ::flock(FFile, LOCK_EX | LOCK_NB) == 0;
-    }
-
-private:
-    QByteArray FPath;
-    int FFile = -1;
-};
-#else
-class TSingleInstance::TFolderLock {
-public:
-    explicit TFolderLock(const QString& path) : FLock(path) {
-        FLock.setStaleLockTime(0); // a lock is only stale when its program is gone
-    }
-    bool TryLock() { return FLock.tryLock(0); }
-
-private:
-    QLockFile FLock;
-};
-#endif
-
 TSingleInstance::TSingleInstance(const QString& dataPath, QObject* parent)
-    : QObject(parent), FName(ServerName(dataPath)),
-      FLock(std::make_unique<TFolderLock>(QDir(dataPath).filePath("Sonaris.lock"))) {}
+    : QObject(parent), FName(ServerName(dataPath)), FLock(std::make_unique<TFolderLock>(dataPath)) {}
 
 TSingleInstance::~TSingleInstance() = default;
 
@@ -70,6 +31,8 @@ bool TSingleInstance::Acquire() {
             socket.write("show\n");
             socket.waitForBytesWritten(1000);
             socket.disconnectFromServer();
+        } else {
+            FRefusal = FLock->RefusalText();
         }
         return false;
     }

@@ -9,6 +9,8 @@ class QLocalServer;
 
 namespace sonaris {
 
+class TFolderLock;
+
 // One program per data folder: the first start holds a lock file there and
 // listens for later starts, which ask it to come forward and then exit, so two
 // programs never write the same state files.
@@ -21,6 +23,9 @@ public:
     // True when this process now owns the data folder. False when another
     // program does; it has been asked to bring its window up.
     bool Acquire();
+    // After a failed Acquire that reached no window (the command-line program
+    // holds the folder, or it cannot be had): the reason for the user.
+    const QString& RefusalText() const { return FRefusal; }
 
     // Runs in the first program when a later start asked for it.
     std::function<void()> OnActivate;
@@ -29,12 +34,10 @@ public:
     static QString ServerName(const QString& dataPath);
 
 private:
-    // The lock on the data folder: held while this object lives, dropped by
-    // the system when the process ends in any way, so it is never stale.
-    class TFolderLock;
-
     QString FName;
+    // Held while this object lives.
     std::unique_ptr<TFolderLock> FLock;
+    QString FRefusal;
     QLocalServer* FServer = nullptr;
 };
 
