@@ -1,6 +1,7 @@
 // "queue [list | start | clear-done]": the data folder's download queue.
 #include "cli/CliCommand.h"
 #include "cli/QueueRunner.h"
+#include "downloads/DownloadListFile.h"
 #include "downloads/DownloadQueue.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/ServiceHosts.h"
+#include "downloads/DownloadListFile.h"
 #include "downloads/ListLoader.h"
 #include "plugins/PluginHost.h"
 #include "ui/controls/VirtualButtonTree.h"
