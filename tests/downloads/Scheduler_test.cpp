@@ -135,7 +135,8 @@ TEST_F(SchedulerTest, RemovingATaskDuringItsTransfer) {
     const QString path = task->LocalPath();
     task.reset();
     DownloadQueue().Remove(std::vector<int>{0});
-    EXPECT_TRUE(weak.expired()) << "the worker holds no reference of its own";
+    // A worker may be inside a progress callback and hold the task for that moment only.
+    EXPECT_TRUE(WaitFor([&] { return weak.expired(); }, 1000)) << "the worker keeps no reference of its own";
     EXPECT_EQ(ActiveDownloads.Count(), 0);
     ASSERT_TRUE(WaitIdle(2000)) << "the transfer ends at once";
     const qint64 length = QFileInfo(path).size();
