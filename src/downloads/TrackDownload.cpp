@@ -109,6 +109,18 @@ void UnlinkTask(const TDLInfo* task) {
     Links().Tracks.erase(it);
 }
 
+std::shared_ptr<TDLInfo> CreateTrackTask(TVKAudio* track, const QString& format) {
+    const QString name = FormatText(
+        format.isEmpty() ? AppOptions().AudioFormat : format,
+        {CleanFileName(track->Artist()), CleanFileName(track->Title()), QStringLiteral("битрейт")});
+    auto task =
+        TDLInfo::Create(track->File(0).URL(), MakeUniqueFileName(ConfinedPath(AppOptions().AudioPath, name)));
+    task->SetState(dsBitrateBusy);
+    task->AddToList();
+    LinkTrackTask(track, task);
+    return task;
+}
+
 std::shared_ptr<TDLInfo> QueueTrackDownload(TVKAudio* track, bool probeNow, const QString& format) {
     if (!track || track->FileCount() == 0)
         return nullptr;
@@ -119,21 +131,13 @@ std::shared_ptr<TDLInfo> QueueTrackDownload(TVKAudio* track, bool probeNow, cons
     if (state == bsQueued && TrackTask(track))
         return nullptr;
 
-    QString name;
+    std::shared_ptr<TDLInfo> task;
     try {
-        name = FormatText(
-            format.isEmpty() ? AppOptions().AudioFormat : format,
-            {CleanFileName(track->Artist()), CleanFileName(track->Title()), QStringLiteral("битрейт")});
+        task = CreateTrackTask(track, format);
     } catch (const ESonarisError& error) {
         Dialogs().MessageBox(error.Message(), QStringLiteral("Ошибка"), TMsgIcon::Error, mbOK);
         return nullptr;
     }
-    const QString path = MakeUniqueFileName(ConfinedPath(AppOptions().AudioPath, name));
-
-    auto task = TDLInfo::Create(track->File(0).URL(), path);
-    task->SetState(dsBitrateBusy);
-    task->AddToList();
-    LinkTrackTask(track, task);
 
     if (state == bsDone) {
         // Probed before: the choice is made now.

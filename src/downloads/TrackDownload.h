@@ -19,6 +19,12 @@ class TVKAudioFile;
 std::shared_ptr<TDLInfo> QueueTrackDownload(TVKAudio* track, bool probeNow,
                                             const QString& format = QString());
 
+// The task of a track's first file, named by the format (empty: AudioFormat)
+// with "битрейт" standing for the bitrate until the file is chosen, in
+// dsBitrateBusy, added to the list and linked to the track. Throws
+// ESonarisError when the format cannot be applied.
+std::shared_ptr<TDLInfo> CreateTrackTask(TVKAudio* track, const QString& format = QString());
+
 // The link between a track and the task waiting for its bitrate. Either side
 // going away ends the link: the task leaving the queue, or the track being
 // freed (heard through the track's OnDelete, which the link assigns).

@@ -77,24 +77,17 @@ void TForm1::AudioTreeButtonClick(const QModelIndex& node, int column) {
 }
 
 void TForm1::SpeedButton8Click() {
-    const TOptions& options = AppOptions();
     for (const QModelIndex& row : AudioTree->selectionModel()->selectedRows()) {
         TVKAudio* track = FAudioModel->TrackAt(row);
         if (!track || TrackTask(track) || track->FileCount() == 0)
             continue;
-        QString name;
+        std::shared_ptr<TDLInfo> task;
         try {
-            name = FormatText(options.AudioFormat,
-                              {CleanFileName(track->Artist()), CleanFileName(track->Title()), "битрейт"});
+            task = CreateTrackTask(track);
         } catch (const ESonarisError& e) {
             Dialogs().MessageBox(e.Message(), windowTitle(), TMsgIcon::Error, mbOK);
             return;
         }
-        auto task =
-            TDLInfo::Create(track->File(0).URL(), MakeUniqueFileName(ConfinedPath(options.AudioPath, name)));
-        task->SetState(dsBitrateBusy);
-        task->AddToList();
-        LinkTrackTask(track, task);
         switch (track->BitrateState()) {
         case bsNone:
             track->SetBitrateState(bsQueued);
