@@ -141,4 +141,20 @@ TEST_F(VideoSearchTest, StoppedSearchEndsAfterThePageBeingRead) {
     EXPECT_EQ(Statuses.last(), QStringLiteral("Поиск по запросу \"%1\" завершен.").arg(Query));
 }
 
+TEST_F(VideoSearchTest, MailRuReadsAHundredPagesAndOneMore) {
+    // Every page names a next one.
+    Server.AddService(QStringLiteral("EndlessMailRu"), standin::HostOf(hkMailRuVideo),
+                      [](standin::TStandIn&, const standin::TRecordedRequest&, standin::TReply& reply) {
+                          reply.SetText(
+                              QStringLiteral("<a class=\"videoname\" href=\"http://%1/mail/a/1/2.html\">"
+                                             "Клип</a><a id=\"next_page\" href=\"/\">")
+                                  .arg(ServiceHosts().Host(hkMailRuVideo)));
+                      });
+    Run(vsMailRu, Query);
+    const QStringList targets = Targets(hkMailRuVideo);
+    ASSERT_EQ(targets.size(), 101);
+    EXPECT_TRUE(targets.back().endsWith(QStringLiteral("&page=101")));
+    EXPECT_EQ(Statuses[Statuses.size() - 2], QStringLiteral("Загружено страниц [101] из [100]"));
+}
+
 } // namespace

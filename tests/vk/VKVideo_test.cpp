@@ -4,6 +4,7 @@
 #include "net/HttpClient.h"
 #include "standin/demo/DemoCatalogue.h"
 #include "standin/video/VideoSites.h"
+#include "standin/vk/VkPages.h"
 #include "support/TestSeams.h"
 #include "video/VideoFile.h"
 
@@ -89,4 +90,22 @@ TEST_F(VKClientTest, VideoPageResolvesToItsFileOrSaysItWasWithdrawn) {
     link = Api->ResolveVideoPage(ServiceHosts().Root(hkVKSite) + QStringLiteral("/video1_1"));
     EXPECT_TRUE(link.URL.isEmpty());
     EXPECT_TRUE(link.FileName.isEmpty());
+}
+
+TEST_F(VKClientTest, VideoSearchAsksForElevenPagesAtMost) {
+    LogIn();
+    // A site whose every page brings a video.
+    const standin::TDemoVideo* video = &TDemoCatalogue::Instance().Videos().front();
+    Server.AddService(QStringLiteral("EndlessVideoSearch"), standin::HostOf(hkVKSite),
+                      [video](standin::TStandIn&, const standin::TRecordedRequest&, standin::TReply& reply) {
+                          reply.SetText(standin::VideoSearchAnswer(5000, {video}));
+                      });
+    std::vector<TVideoFile*> rows;
+    Api->OnVideoAddNode = [&](TVideoFile* v) { rows.push_back(v); };
+    const int ended = AfterSearch;
+    Api->StartVideoSearch(QStringLiteral("всё"));
+    ASSERT_TRUE(WaitFor([&] { return AfterSearch > ended; }, 30000));
+    EXPECT_EQ(SearchPosts().size(), 11u);
+    EXPECT_EQ(Api->Videos().size(), 11u);
+    EXPECT_EQ(rows.size(), 10u) << "the eleventh page's result waits for the next update";
 }
