@@ -12,10 +12,8 @@
 #include "ui/info/InfoForm.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -31,29 +29,13 @@ struct TRun {
 
 TRun OpenArtist(const QString& name) {
     TInfoFrm hub;
-    QElapsedTimer clock;
-    qint64 lastTick = 0, longest = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - lastTick);
-        lastTick = now;
-    });
-    clock.start();
-    ticker.start(1);
+    bench::TStallMeter meter;
+    meter.Start();
     hub.ShowArtist(name);
     auto* window = dynamic_cast<TForm5*>(hub.CurrentWindow());
-    while (window->StatusBar1->currentMessage() != QStringLiteral("Готово") && clock.elapsed() < 30000)
+    while (window->StatusBar1->currentMessage() != QStringLiteral("Готово") && meter.Elapsed() < 30000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    const qint64 done = clock.nsecsElapsed();
-    longest = std::max(longest, done - lastTick);
-    return {double(done) / 1e6, double(longest) / 1e6};
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return {meter.ElapsedMs(), meter.LongestMs()};
 }
 
 } // namespace
@@ -81,11 +63,11 @@ int main(int argc, char** argv) {
         warmStall.push_back(second.LongestStallMs);
     }
     std::printf("artist window, %d runs (median, max)\n", runs);
-    std::printf("cold cache: %.1f ms to complete, %.1f ms; longest stall %.1f ms, %.1f ms\n", Median(cold),
-                *std::max_element(cold.begin(), cold.end()), Median(coldStall),
+    std::printf("cold cache: %.1f ms to complete, %.1f ms; longest stall %.1f ms, %.1f ms\n",
+                bench::Median(cold), *std::max_element(cold.begin(), cold.end()), bench::Median(coldStall),
                 *std::max_element(coldStall.begin(), coldStall.end()));
-    std::printf("warm cache: %.1f ms to complete, %.1f ms; longest stall %.1f ms, %.1f ms\n", Median(warm),
-                *std::max_element(warm.begin(), warm.end()), Median(warmStall),
+    std::printf("warm cache: %.1f ms to complete, %.1f ms; longest stall %.1f ms, %.1f ms\n",
+                bench::Median(warm), *std::max_element(warm.begin(), warm.end()), bench::Median(warmStall),
                 *std::max_element(warmStall.begin(), warmStall.end()));
     return 0;
 }

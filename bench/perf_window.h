@@ -10,6 +10,10 @@
 #include "ui/WidgetDialogs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
 
 namespace sonaris::bench {
 
@@ -24,5 +28,38 @@ inline void UseDesktopSettings(const QString& dataDir) {
     QDir().mkpath(AppOptions().DataPath);
     AppOptions().LoadOptions();
 }
+
+inline double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The window thread's longest stall: the longest gap between the ticks of a
+// 1 ms timer, from Start() until it is read.
+class TStallMeter {
+public:
+    TStallMeter() {
+        FTicker.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&FTicker, &QTimer::timeout, [this] {
+            const qint64 now = FClock.nsecsElapsed();
+            FLongest = std::max(FLongest, now - FLastTick);
+            FLastTick = now;
+        });
+    }
+    void Start() {
+        FClock.start();
+        FTicker.start(1);
+    }
+    double ElapsedMs() const { return double(FClock.nsecsElapsed()) / 1e6; }
+    // Counts the gap up to now as well.
+    double LongestMs() const { return double(std::max(FLongest, FClock.nsecsElapsed() - FLastTick)) / 1e6; }
+    qint64 Elapsed() const { return FClock.elapsed(); }
+
+private:
+    QElapsedTimer FClock;
+    QTimer FTicker;
+    qint64 FLastTick = 0;
+    qint64 FLongest = 0;
+};
 
 } // namespace sonaris::bench

@@ -355,7 +355,15 @@ void THttpClient::TRun::SetUp(TMethod method, const QString& url, const QByteArr
         // Announced all the same; the bytes then reach the caller as sent.
         curl_easy_setopt(Easy, CURLOPT_ACCEPT_ENCODING, nullptr);
         curl_easy_setopt(Easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-        Headers.Add(QByteArray("Accept-Encoding: ") + kHttpAcceptEncoding);
+        // A caller that names its own encodings sends only those.
+        const auto named = [](const THttpHeaders& headers) {
+            for (const auto& h : headers)
+                if (h.first.compare("Accept-Encoding", Qt::CaseInsensitive) == 0)
+                    return true;
+            return false;
+        };
+        if (!named(Client.FCustomHeaders) && !named(extraHeaders))
+            Headers.Add(QByteArray("Accept-Encoding: ") + kHttpAcceptEncoding);
     }
     Headers.Add("Expect:");
     for (const auto& h : Client.FCustomHeaders)

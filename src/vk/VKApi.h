@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/TrackList.h"
+#include "video/FullLinkRes.h"
 #include "vk/VKApiThread.h"
 #include "vk/VKTypes.h"
 
@@ -128,6 +129,26 @@ public:
     // True when the query is an audio list address (runs the list loop).
     static bool IsAudioListAddress(const QString& query);
 
+    // ---- video ----
+    // UpdateVideoResults brackets its new rows with these two.
+    TNilEvent OnVideoBeginUpdate;
+    TNilEvent OnVideoEndUpdate;
+    // Append a row for the video as the new last row of the video list.
+    std::function<void(TVideoFile* video)> OnVideoAddNode;
+    // FQuery := query; after EnsureLoggedIn starts the video search worker
+    // (FVideoSearchThread).
+    void StartVideoSearch(const QString& query, bool continuePaging = true);
+    // One page of the site's video search (page 0 is the first); true when a
+    // video was added. Any thread. A title that cannot be decoded raises
+    // ESonarisError after the videos before it were added.
+    bool SearchVideoPage(const QString& query, int page);
+    // Rows for the videos not shown yet, progress and status.
+    void UpdateVideoResults();
+    // The file of a single video page; for a withdrawn video a message and no address.
+    FullLinkRes ResolveVideoPage(const QString& address);
+    // Frees every video (their rows go with them); FVideosShown := 0.
+    void ClearVideoResults();
+
     // ---- state (user-interface thread unless atomic) ----
     int FNextTrackId = 0;
     QString FQuery;                  // current query or list address
@@ -140,6 +161,7 @@ public:
 
 private:
     friend class TVKApiThread;
+    friend class TVKVideoSearchThread;
     friend struct TVKSession;
 
     bool LoginShowingErrors();

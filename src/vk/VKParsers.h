@@ -1,5 +1,6 @@
 #pragma once
 
+#include "video/FullLinkRes.h"
 #include "video/VideoFile.h"
 #include "vk/VKTypes.h"
 
@@ -50,6 +51,22 @@ TVKFriendsPage ParseFriendsPage(const QString& text);
 
 // siteHost makes the video page addresses: "http://" + siteHost + "/video" + id.
 std::vector<std::unique_ptr<TVideoFile>> ParseVideoListPage(const QString& text, const QString& siteHost);
+
+// One answer of the video search post.
+struct TVKVideoSearchPage {
+    std::vector<std::unique_ptr<TVideoFile>> Videos;
+    // Not empty when a title's percent escapes were malformed: parsing stopped
+    // there and Videos holds the results before it.
+    QString Error;
+};
+
+// siteHost makes the video page addresses: "http://" + siteHost + "/" + link.
+TVKVideoSearchPage ParseVideoSearchPage(const QString& text, const QString& siteHost);
+
+// The page of one video: its file address and a file name, or for a withdrawn
+// video the text telling so and no address; both empty when the page is not
+// a video page. siteDomain names the numbered storage hosts.
+FullLinkRes ParseVideoPage(const QString& text, const QString& siteDomain);
 
 // Strips markup the way the pages need it: "<" ... ">" spans removed until
 // none is left (a ">" before the first "<" stops it).

@@ -58,6 +58,7 @@ struct TVKSession {
     // With `seen`, entries whose address is in it are left out and the others
     // added to it, so a list that repeats its pages ends.
     bool ListUserAudioPage(const QString& address, QSet<QString>* seen = nullptr);
+    bool SearchVideoPage(const QString& query, int page);
 
 private:
     // Hands the page's entries to the tracks on the user-interface thread.

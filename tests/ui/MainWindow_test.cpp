@@ -50,9 +50,8 @@ TEST_F(MainWindow, StartsWithItsCaptionMenusAndIdleSearchStrip) {
     EXPECT_FALSE(Find<QPushButton>("StopButton")->isVisible());
     EXPECT_FALSE(Find<QStackedWidget>("ResultPanel")->isVisible());
     EXPECT_EQ(Find<QProgressBar>("pbSearch")->height(), 0);
-    // Modes whose searcher comes later are offered but not usable yet.
-    EXPECT_TRUE(Find<QAction>("mode0")->isEnabled());
-    EXPECT_FALSE(Find<QAction>("mode2")->isEnabled());
+    for (const char* mode : {"mode0", "mode1", "mode2", "mode3", "mode4", "mode5"})
+        EXPECT_TRUE(Find<QAction>(mode)->isEnabled()) << mode;
 }
 
 TEST_F(MainWindow, ADemoSearchShowsGroupedTracksAndTheStatusTexts) {
@@ -92,7 +91,7 @@ TEST_F(MainWindow, EnterInTheQueryBoxSearches) {
 }
 
 TEST_F(MainWindow, TheHistoryIgnoresCaseKeepsTenAndSkipsRedTube) {
-    Form->youtuberu1Click(smYouTube); // no searcher yet: only the history moves
+    Form->youtuberu1Click(smYouTube); // only the history counts here
     EXPECT_EQ(Find<QToolButton>("SearchButton")->text(), "Видео YouTube");
     Search("Кино");
     Search("КИНО");

@@ -20,6 +20,7 @@
 #include "ui/options/OptionsForm.h"
 #include "ui/player/Cadenzor.h"
 #include "ui/update/AboutForm.h"
+#include "video/VKVideoThread.h"
 #include "vk/VKApi.h"
 
 #include <QApplication>
@@ -98,6 +99,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     FVClient = std::make_unique<TVKApi>();
     BindClient();
+    ConnectVideo();
     RegisterWindows();
     FAboutForm = new TAboutForm(this);
 
@@ -217,6 +219,8 @@ void TForm1::FormCloseQuery() {
     FClosed = true;
     Timer1->stop();
     StopUpdateWork();
+    if (TWorkerThread* search = RunningVideoSearch())
+        search->Terminate();
     FTrayAnimation->stop();
     // The player goes before the downloads stop: its stream reads their files.
     if (Cadenzor) {

@@ -37,6 +37,10 @@ class TNewVersionFrm;
 class TVersionCheck;
 struct TVersionInfo;
 class TCadenzor;
+class TVideoTreeModel;
+class TVideoThumbnails;
+class TVKVideoThread;
+struct TVideoFile;
 
 // The search modes, the tag of SearchButton.
 enum TSearchMode : int {
@@ -147,6 +151,18 @@ public:
     void ListenToTrack();
     void QuickListen();
 
+    // Video list.
+    void VideoTreeFocusChanged();
+    void VideoTreeButtonInfo(const QModelIndex& node, int column, QRect& rect, bool& hasButton,
+                             int& imageIndex);
+    // "Скачать выбранное видео", the list's double click and its download buttons.
+    void SpeedButton3Click();
+    // "Просмотр в браузере".
+    void SpeedButton13Click();
+    // Frees every video result and its row.
+    void ClearVideoResults();
+    TVKVideoThread* RunningVideoSearch() const;
+
     // The text of the status line.
     QString StatusText() const;
     void SetStatusText(const QString& text);
@@ -173,6 +189,11 @@ private:
     // The music-information entries, labels and button, and what the hub asks of this window.
     void ConnectInfoHub();
     void BindClient();
+    // The video searches, the video list's handlers and the pasted video addresses.
+    void ConnectVideo();
+    void StartVideoSiteSearch(int mode, const QString& q);
+    void ShowNewVideos();
+    void OnPastedVideo(const QString& address, TPastedLink& link);
     void RegisterWindows();
     void FitToScreen();
     void SetSearchButtonMode(int mode);
@@ -226,6 +247,12 @@ private:
     QPushButton* AddMusicToDownload = nullptr;
     QMenu* pmAudioTree = nullptr;
     TVirtualButtonTree* VideoTree = nullptr;
+    TVideoTreeModel* FVideoModel = nullptr;
+    TVideoThumbnails* FThumbnails = nullptr;
+    QLabel* Image321 = nullptr;
+    QPushButton* btnOpenInBrowser = nullptr;
+    QPushButton* btnAddVideoToDownload = nullptr;
+    QPointer<QObject> FRunningVideoSearch; // the running TVKVideoThread
     TVirtualButtonTree* vbtPlaylist = nullptr;
     TVirtualButtonTree* VirtualStringTree1 = nullptr;
 

@@ -6,6 +6,7 @@
 #include "ui/controls/VirtualButtonTree.h"
 #include "ui/controls/WidgetLook.h"
 #include "ui/main/AudioTreeModel.h"
+#include "ui/video/VideoTreeModel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -141,28 +142,27 @@ QWidget* TForm1::BuildMusicPage() {
 QWidget* TForm1::BuildVideoPage() {
     TabSheet2 = Page("TabSheet2", ResultPanel);
     VideoTree = MakeList("VideoTree", TabSheet2);
-    auto* model = new QStandardItemModel(0, 5, VideoTree);
-    model->setHorizontalHeaderLabels({"", "Название", "Время", "Размер", ""});
-    VideoTree->setModel(model);
+    FVideoModel = new TVideoTreeModel(VideoTree);
+    VideoTree->setModel(FVideoModel);
     VideoTree->SetHotRowColor(kHotRow);
     SetWidths(VideoTree, {20, 160, 80, 80, 66});
     connect(VideoTree->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { ListHeaderClick(VideoTree, c); });
 
-    auto* picture = new QLabel(TabSheet2);
-    picture->setObjectName("Image321");
-    picture->setFixedSize(160, 120);
-    picture->setStyleSheet("background: white; border: 1px solid rgb(200, 210, 225);");
-    auto* browse = new QPushButton("Просмотр в браузере", TabSheet2);
-    browse->setObjectName("btnOpenInBrowser");
-    browse->setEnabled(false);
-    auto* add = new QPushButton("Скачать выбранное видео", TabSheet2);
-    add->setObjectName("btnAddVideoToDownload");
-    add->setEnabled(false);
+    Image321 = new QLabel(TabSheet2);
+    Image321->setObjectName("Image321");
+    Image321->setFixedSize(160, 120);
+    Image321->setStyleSheet("background: white; border: 1px solid rgb(200, 210, 225);");
+    btnOpenInBrowser = new QPushButton("Просмотр в браузере", TabSheet2);
+    btnOpenInBrowser->setObjectName("btnOpenInBrowser");
+    btnOpenInBrowser->setEnabled(false);
+    btnAddVideoToDownload = new QPushButton("Скачать выбранное видео", TabSheet2);
+    btnAddVideoToDownload->setObjectName("btnAddVideoToDownload");
+    btnAddVideoToDownload->setEnabled(false);
     auto* side = new QVBoxLayout;
-    side->addWidget(picture);
-    side->addWidget(browse);
-    side->addWidget(add);
+    side->addWidget(Image321);
+    side->addWidget(btnOpenInBrowser);
+    side->addWidget(btnAddVideoToDownload);
     side->addStretch();
     auto* layout = new QHBoxLayout(TabSheet2);
     layout->setContentsMargins(2, 2, 2, 2);

@@ -13,6 +13,7 @@
 #include "ui/main/AudioTreeModel.h"
 #include "ui/main/SearchHistory.h"
 #include "ui/options/OptionsForm.h"
+#include "video/VKVideoThread.h"
 #include "video/VideoFile.h"
 #include "vk/VKApi.h"
 
@@ -240,6 +241,8 @@ void TForm1::AdvGlowButton2Click() {
         if (worker)
             worker->Terminate();
     FVClient->FVideoSearchThread.clear();
+    if (TWorkerThread* search = RunningVideoSearch())
+        search->Terminate();
     SearchButton->show();
     pbSearch->setFixedHeight(0);
     StopButton->hide();
@@ -309,8 +312,7 @@ void TForm1::actSearchResultClearExecute() {
         AuthorInfo->hide();
         TrackInfo->hide();
     } else if (ResultPanel->currentIndex() == 1) {
-        FVClient->Videos().clear();
-        FVClient->FVideosShown = 0;
+        ClearVideoResults();
     }
     SetResultsVisible(true, false);
 }
