@@ -9,7 +9,9 @@ namespace sonaris {
 
 QStringList FindLinks(const QString& text) {
     static const TRegex pattern(
-        QStringLiteral("((?:https?|ftp|file)://[-A-Z0-9+&@#/%?()=~_|$!:,.;]*[A-Z0-9+&@#/%=~_|$]*)"),
+        // The last character is one a link can end in, so a full stop or
+        // comma after a link stays with the sentence.
+        QStringLiteral("((?:https?|ftp|file)://[-A-Z0-9+&@#/%?()=~_|$!:,.;]*[A-Z0-9+&@#/%=~_|$])"),
         TRegex::rfCaseless | TRegex::rfDotAll);
     QStringList links;
     pattern.ForEachMatch(text, [&links](const TRegexMatch& match) {
