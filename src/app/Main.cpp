@@ -10,13 +10,19 @@
 #include "core/Shell.h"
 #include "core/SignalWatcher.h"
 #include "core/UiBridge.h"
+#include "core/WorkerThread.h"
 #include "downloads/ListLoader.h"
 #include "net/HttpClient.h"
 #include "platform/DesktopShell.h"
 #include "playback/AudioEngine.h"
 #include "playback/SignalSound.h"
+#include "plugins/PluginApi.h"
+#include "plugins/PluginLoader.h"
+#include "plugins/PluginSettings.h"
 #include "standin/Demo.h"
+#include "standin/share/ShareSite.h"
 #include "ui/WidgetDialogs.h"
+#include "ui/downloads/NewDLFrm.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/SingleInstance.h"
 #include "ui/options/OptionsForm.h"
@@ -28,6 +34,7 @@
 #include <QCommandLineParser>
 #include <QDialog>
 #include <QDir>
+#include <QPointer>
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
@@ -109,8 +116,10 @@ int main(int argc, char** argv) {
         QDir().mkpath(AppOptions().DataPath);
         AppOptions().LoadOptions();
         UseSettingsProxyRule();
-        if (demoServices)
+        if (demoServices) {
             standin::FillDemoAccount(AppOptions());
+            SeedPluginSettings(standin::kSharePluginName, {standin::kShareLogin, standin::kSharePassword});
+        }
     } catch (const ESonarisError& e) {
         Dialogs().MessageBox(e.Message(), "Sonaris", TMsgIcon::Error, mbOK);
         return 1;
@@ -127,6 +136,11 @@ int main(int argc, char** argv) {
     RemoveSaveLeftovers(AppOptions().DataPath, {"Options.xml", "DLList.ls3", "SearchHistory.lst"});
 
     RegisterOptionsForm();
+    RegisterNewDLFrm();
+    // Before any window: restored tasks find their plugin when they are made.
+    const QStringList skipped = LoadPlugins();
+    for (const QString& message : skipped)
+        qWarning("%s", qPrintable(message));
     // The sound output for the whole run; the windows' streams and the signal
     // sounds are freed before it.
     TAudioEngine audio;
@@ -137,6 +151,14 @@ int main(int argc, char** argv) {
     {
         TForm1 form;
         form.StartVersionCheck();
+        if (!skipped.isEmpty())
+            form.SetStatusText(skipped.join(QStringLiteral("; ")));
+        TAPI::Instance().SetOnStatusText([&form](const QString& text) {
+            UiBridge().PostToUi([form = QPointer<TForm1>(&form), text] {
+                if (form)
+                    form->SetStatusText(text);
+            });
+        });
         instance.OnActivate = [&form] { form.BringToFront(); };
         new TMpris(*form.Player()); // media keys and the sound menu
         endSignals.OnSignal = [&form](int) { CloseOnSignal(form); };
@@ -155,7 +177,11 @@ int main(int argc, char** argv) {
         code = app.exec();
         instance.OnActivate = nullptr;
         endSignals.OnSignal = [](int) {};
+        TAPI::Instance().SetOnStatusText(nullptr);
     }
+    // After the window and its workers: no plugin is called from here on.
+    WaitForWorkerThreads();
+    UnloadPlugins();
     SetSignalPlayer(nullptr);
     try {
         AppOptions().SaveOptions();

@@ -36,6 +36,9 @@ struct TCliCommand {
     // queue or the settings): it then runs only while holding the folder's
     // lock. Null: it only reads.
     bool (*Writes)(const QStringList& Args) = nullptr;
+    // True when the command needs the plugins (links they take, their list):
+    // they are loaded before it runs.
+    bool Plugins = false;
 };
 
 // Each command lives in its own src/cli/Cmd<Name>.cpp and registers itself:

@@ -1,5 +1,6 @@
 // "download URL... [--to DIR]": queues links as the add-download dialog does
-// and runs the queue until each is done or has failed.
+// and runs the queue until each is done or has failed. A link a plugin takes
+// goes to the plugin first, which names the file.
 #include "cli/CliCommand.h"
 #include "cli/QueueRunner.h"
 #include "core/FileHelpers.h"
@@ -36,6 +37,8 @@ int Run(TCliContext& ctx) {
     if (folder.isEmpty())
         folder = AppOptions().DefaultPath;
     folder = QDir(folder).absolutePath() + QLatin1Char('/');
+    // A plugin's file goes to the download folder; for this run that is the one asked for.
+    AppOptions().DefaultPath = folder;
     for (const QString& link : args) {
         const QUrl url(link, QUrl::StrictMode);
         if (!url.isValid() ||
@@ -61,7 +64,7 @@ int Run(TCliContext& ctx) {
 
 [[maybe_unused]] const bool registered = RegisterCliCommand(
     {QStringLiteral("download"), QStringLiteral("скачать файлы по ссылкам через очередь закачек"),
-     QStringLiteral("download ССЫЛКА... [--to ПАПКА]"), &Run, [](const QStringList&) { return true; }});
+     QStringLiteral("download ССЫЛКА... [--to ПАПКА]"), &Run, [](const QStringList&) { return true; }, true});
 
 } // namespace
 } // namespace sonaris::cli

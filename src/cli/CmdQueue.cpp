@@ -103,7 +103,7 @@ bool Writes(const QStringList& args) {
 
 [[maybe_unused]] const bool registered = RegisterCliCommand(
     {QStringLiteral("queue"), QStringLiteral("очередь закачек: показать, запустить, убрать готовые"),
-     QStringLiteral("queue [list | start | clear-done]"), &Run, &Writes});
+     QStringLiteral("queue [list | start | clear-done]"), &Run, &Writes, true});
 
 } // namespace
 } // namespace sonaris::cli

@@ -12,6 +12,9 @@
 #include "core/WorkerThread.h"
 #include "downloads/DownloadQueue.h"
 #include "playback/SignalSound.h"
+#include "plugins/PluginLoader.h"
+#include "plugins/PluginSettings.h"
+#include "standin/share/ShareSite.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -152,6 +155,11 @@ int Run(TCliContext& ctx, const QStringList& arguments) {
     InstallSeams();
     ApplyNetworkOptions(ctx);
     LoadSettings(ctx, command->Writes && command->Writes(ctx.Args));
+    if (command->Plugins && ctx.Demo)
+        SeedPluginSettings(standin::kSharePluginName, {standin::kShareLogin, standin::kSharePassword});
+    if (command->Plugins)
+        for (const QString& message : LoadPlugins())
+            CliError(QStringLiteral("%1: предупреждение: %2").arg(kProgram, message));
     try {
         return command->Handler(ctx);
     } catch (const ECliUsage& e) {
@@ -184,5 +192,6 @@ int main(int argc, char** argv) {
     }
     // The command's objects are gone and its workers were asked to stop.
     WaitForWorkerThreads();
+    UnloadPlugins();
     return code;
 }

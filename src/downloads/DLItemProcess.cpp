@@ -214,6 +214,10 @@ bool TDLItemProcess::HandOffToPlugin(int pluginIndex) {
             task.SetStatus(dsError, result.Message);
             break;
         default:
+            // Not an answer a plugin may give: the task would look busy forever.
+            task.SetStatus(
+                dsError,
+                QStringLiteral("Плагин \"%1\" вернул неизвестный код %2").arg(name).arg(result.Code));
             break;
         }
     });

@@ -6,6 +6,7 @@
 #include "downloads/DownloadQueue.h"
 #include "downloads/Scheduler.h"
 #include "plugins/PluginHost.h"
+#include "support/StubPluginHost.h"
 #include "support/TestSeams.h"
 
 #include <QFile>
@@ -16,7 +17,7 @@ namespace {
 
 // Claims "plugin://" links; answers with the scripted code, optionally
 // reporting a status first, or raises.
-class TFakePlugins final : public IPluginHost {
+class TFakePlugins final : public TStubPluginHost {
 public:
     int FindPlugin(const QString& link) override {
         return link.startsWith(QStringLiteral("plugin://")) ? 0 : -1;
@@ -87,7 +88,7 @@ TEST_F(PluginTest, ResultCodes) {
         {1, false, dsQueued, QStringLiteral("Сообщение плагина")},
         {2, false, dsQueued, QStringLiteral("Сообщение плагина")},
         {3, false, dsError, QStringLiteral("Сообщение плагина")},
-        {7, false, dsActive, QStringLiteral("Плагин думает")},
+        {7, false, dsError, QStringLiteral("Плагин \"Фейк\" вернул неизвестный код 7")},
         {0, true, dsError, QStringLiteral("Плагин сломался")},
     };
     for (const TCase& c : cases) {

@@ -26,6 +26,7 @@ Declared qt6-qpa-plugins || fail "Depends lacks qt6-qpa-plugins: $depends"
 dpkg-deb -c "$deb" | awk '{print $1, $6}' >"$WORK/contents"
 for path in usr/bin/sonaris usr/bin/sonaris-cli usr/bin/sonaris-standin \
     usr/share/sonaris/Help/index.html usr/share/sonaris/Skins/ResUp.png usr/share/sonaris/Skins/ResDown.png \
+    usr/share/sonaris/Skins/Default_32.bmp \
     usr/share/applications/ru.brenox.Sonaris.desktop usr/share/metainfo/ru.brenox.Sonaris.metainfo.xml \
     usr/share/icons/hicolor/scalable/apps/ru.brenox.Sonaris.svg \
     usr/share/man/man1/sonaris.1.gz usr/share/man/man1/sonaris-cli.1.gz usr/share/man/man1/sonaris-standin.1.gz \
@@ -37,6 +38,7 @@ for size in 16 22 24 32 48 64 128 256 512; do
     grep -q " \./usr/share/icons/hicolor/${size}x$size/apps/ru.brenox.Sonaris.png$" "$WORK/contents" ||
         fail "no ${size}x$size icon"
 done
+grep -qE ' \./usr/lib/([^/]+/)?sonaris/plugins/share\.so$' "$WORK/contents" || fail "the package lacks the example plugin"
 grep -v '^d' "$WORK/contents" | grep -v ' \./usr/' && fail "files outside /usr"
 grep -E '^-.{8}[w]' "$WORK/contents" && fail "world-writable files"
 
@@ -75,6 +77,13 @@ out=$("$ROOT/usr/bin/sonaris-cli" --version 2>&1) || fail "sonaris-cli --version
 out=$(timeout 120 "$ROOT/usr/bin/sonaris-cli" --demo search "Кино" 2>"$WORK/search.err") ||
     fail "sonaris-cli --demo search: $(cat "$WORK/search.err")"
 grep -q $'^Кино\tГруппа крови\t' <<<"$out" || fail "sonaris-cli --demo search found: $out"
+
+# The installed programs find the example plugin, and it fetches a file of the demo site.
+out=$("$ROOT/usr/bin/sonaris-cli" --demo plugins 2>&1) || fail "sonaris-cli --demo plugins: $out"
+grep -q $'^Файлообменник\t1.0\t' <<<"$out" || fail "sonaris-cli --demo plugins lists: $out"
+out=$(timeout 120 "$ROOT/usr/bin/sonaris-cli" --demo download http://share.standin.invalid/file/4 --to "$WORK/dl" 2>&1) ||
+    fail "sonaris-cli --demo download of a plugin's link: $out"
+[ "$(stat -c %s "$WORK/dl/Файл 4.bin" 2>/dev/null)" = 54000 ] || fail "the plugin's file is not there: $(ls "$WORK/dl")"
 
 SONARIS_EXIT_AFTER_SHOW=1 QT_QPA_PLATFORM=offscreen timeout 120 "$ROOT/usr/bin/sonaris" --demo \
     >"$WORK/gui.log" 2>&1 || fail "sonaris --demo: $(cat "$WORK/gui.log")"

@@ -13,6 +13,7 @@
 #include "net/HttpClient.h"
 #include "plugins/PluginHost.h"
 #include "standin/vk/VkPages.h"
+#include "support/StubPluginHost.h"
 #include "support/TestSeams.h"
 #include "vk/VKParsers.h"
 
@@ -212,7 +213,7 @@ TEST_F(HostileNamesTest, LinksLandInTheDownloadFolder) {
 }
 
 // Hands every "plugin://" link to a fake plugin that names the file.
-class TNamingPlugin final : public IPluginHost {
+class TNamingPlugin final : public TStubPluginHost {
 public:
     int FindPlugin(const QString& link) override {
         return link.startsWith(QStringLiteral("plugin://")) ? 0 : -1;

@@ -4,6 +4,7 @@
 #include "downloads/DownloadListFile.h"
 #include "downloads/ListLoader.h"
 #include "plugins/PluginHost.h"
+#include "support/StubPluginHost.h"
 #include "ui/controls/VirtualButtonTree.h"
 #include "ui/main/SiteLinks.h"
 
@@ -358,7 +359,7 @@ TEST_F(MainWindow, KeepingTheResultsShownAndTheHelpMenu) {
 }
 
 // Claims the links of one host, as a plugin would.
-class TOneHostPlugins final : public IPluginHost {
+class TOneHostPlugins final : public TStubPluginHost {
 public:
     int FindPlugin(const QString& link) override { return link.contains("files.example") ? 0 : -1; }
     QString GetInfo(int, int) override { return {}; }

@@ -3,6 +3,7 @@
 #include "core/FileHelpers.h"
 #include "downloads/DownloadQueue.h"
 #include "ui/downloads/DownloadImages.h"
+#include "ui/plugins/PluginImages.h"
 
 #include <QBrush>
 #include <QFileInfo>
@@ -118,8 +119,9 @@ QVariant TDownloadListModel::data(const QModelIndex& index, int role) const {
             return {};
         }
     case Qt::DecorationRole:
-        if (index.column() == colName && task->PluginIndex() < 0) {
-            const QPixmap image = FileTypeImages().Image(task->IconIndex());
+        if (index.column() == colName) {
+            const TImageList& images = task->PluginIndex() < 0 ? FileTypeImages() : PluginSmallImages();
+            const QPixmap image = images.Image(task->IconIndex());
             if (!image.isNull())
                 return image;
         }

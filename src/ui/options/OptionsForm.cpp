@@ -7,6 +7,7 @@
 #include "core/TextCutting.h"
 #include "playback/SignalSound.h"
 #include "ui/WidgetDialogs.h"
+#include "ui/plugins/PluginsPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -203,6 +204,7 @@ TOptionsFrm::TOptionsFrm(QWidget* parent)
     PluginsTree->setObjectName("PluginsTree");
     PluginsTree->setHeaderLabels({"Плагин", "Версия", "Автор"});
     PluginsTree->setRootIsDecorated(false);
+    FillPluginsTree(PluginsTree);
     auto* pluginsLayout = new QVBoxLayout(plugins);
     pluginsLayout->addWidget(PluginsTree);
 

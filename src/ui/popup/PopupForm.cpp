@@ -3,11 +3,13 @@
 #include "core/FileHelpers.h"
 #include "core/Options.h"
 #include "core/Shell.h"
+#include "downloads/AddLinks.h"
 #include "downloads/DLInfo.h"
 #include "downloads/SafePath.h"
 #include "playback/SignalSound.h"
 #include "plugins/PluginHost.h"
 #include "ui/downloads/DownloadImages.h"
+#include "ui/plugins/PluginImages.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -123,9 +125,7 @@ void TPopupFrm::PlayBtnClick() {
 }
 
 void TPopupFrm::DwnldBtnClick() {
-    const QString path = MakeUniqueFileName(
-        ConfinedPath(AppOptions().DefaultPath, ConfinedName(FileNameFromUrl(OfferedLink))));
-    TDLInfo::AddDownload(OfferedLink, path, dsQueued);
+    QueueLink(OfferedLink);
     PlaySignal(sgLinkAdded);
     close();
 }
@@ -170,7 +170,7 @@ TPopupFrm* ShowLinkPopup(const QString& link, int lifeMs) {
 
     const int plugin = FindPlugin(link);
     if (plugin >= 0)
-        popup->RichView1->setPixmap(DownloadBarImages().Image(0).scaled(32, 32));
+        popup->RichView1->setPixmap(PluginLargeImages().Image(PluginHost()->ImageIndex(plugin)));
     else
         popup->RichView1->hide();
 
