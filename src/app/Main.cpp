@@ -16,6 +16,8 @@
 #include "playback/AudioEngine.h"
 #include "playback/SignalSound.h"
 #include "standin/Demo.h"
+#include "ui/QtTranslations.h"
+#include "ui/ReportingShell.h"
 #include "ui/WidgetDialogs.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/SingleInstance.h"
@@ -68,10 +70,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Brenox");
     QApplication::setApplicationName("Sonaris3");
-    QApplication::setApplicationDisplayName("Sonaris");
+    // No display name: Qt would add it to every window title, and the titles are exactly the windows' own.
     QApplication::setApplicationVersion("3.22a");
     // Lets the desktop match the window to the menu entry and its icon.
     QApplication::setDesktopFileName("ru.brenox.Sonaris");
+
+    LoadQtTranslations();
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Sonaris: музыка и видео ВКонтакте");
@@ -93,7 +97,7 @@ int main(int argc, char** argv) {
 
     SetUiBridge(CreateQtUiBridge());
     SetDialogs(CreateWidgetDialogs());
-    SetShell(CreateDesktopShell());
+    SetShell(CreateReportingShell(CreateDesktopShell()));
 
     std::shared_ptr<void> demoServices;
     try {
@@ -109,8 +113,10 @@ int main(int argc, char** argv) {
         QDir().mkpath(AppOptions().DataPath);
         AppOptions().LoadOptions();
         UseSettingsProxyRule();
-        if (demoServices)
+        if (demoServices) {
             standin::FillDemoAccount(AppOptions());
+            KeepDemoFilesInside();
+        }
     } catch (const ESonarisError& e) {
         Dialogs().MessageBox(e.Message(), "Sonaris", TMsgIcon::Error, mbOK);
         return 1;

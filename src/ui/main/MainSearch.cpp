@@ -10,6 +10,7 @@
 #include "core/WebEncoders.h"
 #include "downloads/DLInfo.h"
 #include "downloads/SafePath.h"
+#include "ui/controls/EnterKey.h"
 #include "ui/main/AudioTreeModel.h"
 #include "ui/main/SearchHistory.h"
 #include "ui/options/OptionsForm.h"
@@ -18,6 +19,7 @@
 #include "vk/VKApi.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,8 +75,11 @@ void TForm1::BuildSearchStrip() {
     SearchText->setEditable(true);
     SearchText->setInsertPolicy(QComboBox::NoInsert);
     SearchText->setMaxVisibleItems(10);
+    // The history is offered in a popup and taken only when chosen: Enter
+    // searches exactly what was typed.
+    SearchText->completer()->setCompletionMode(QCompleter::PopupCompletion);
     SearchText->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(SearchText->lineEdit(), &QLineEdit::returnPressed, this, [this] { SearchButtonClick(); });
+    OnEnterKey(SearchText->lineEdit(), [this] { SearchButtonClick(); });
 
     SearchButton = new QToolButton(SearchPanel);
     SearchButton->setObjectName("SearchButton");
@@ -224,12 +229,19 @@ void TForm1::VClientBeforeSearch() {
     pbSearch->setFixedHeight(10);
     SearchButton->hide();
     StopButton->show();
+    FSearchStopped = false;
     SetStatusText("Поиск по запросу \"" + FVClient->FQuery + "\".");
 }
 
 void TForm1::VClientAfterSearch() {
     pbSearch->setValue(0);
-    SetStatusText("Поиск по запросу \"" + FVClient->FQuery + "\" завершен.");
+    // A stopped search keeps saying so; one that found nothing says that.
+    if (!FSearchStopped) {
+        if (FSearchMode == smMusic && FVClient->FEntriesFound.load() == 0)
+            SetStatusText("По запросу \"" + FVClient->FQuery + "\" ничего не найдено.");
+        else
+            SetStatusText("Поиск по запросу \"" + FVClient->FQuery + "\" завершен.");
+    }
     SearchButton->show();
     pbSearch->setFixedHeight(0);
     StopButton->hide();
@@ -246,6 +258,7 @@ void TForm1::AdvGlowButton2Click() {
     SearchButton->show();
     pbSearch->setFixedHeight(0);
     StopButton->hide();
+    FSearchStopped = true;
     SetStatusText("Поиск прерван.");
 }
 
