@@ -29,6 +29,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 namespace sonaris {
@@ -121,7 +122,9 @@ void TForm1::SetSearchButtonMode(int mode) {
     FSearchMode = mode;
     SearchButton->setProperty("Tag", mode);
     SearchButton->setText(kModes[mode].Caption);
-    SearchButton->setFixedWidth(kModes[mode].Width);
+    // The mode's width, wider only where the caption and the mode arrow would
+    // not fit the font in use: the split button never cuts its caption.
+    SearchButton->setFixedWidth(std::max(kModes[mode].Width, SearchButton->sizeHint().width()));
     ResultPanel->setCurrentIndex(kModes[mode].Page);
 }
 
