@@ -12,4 +12,9 @@ namespace sonaris {
 // Throws ESonarisError when they cannot start.
 std::shared_ptr<void> StartDesktopDemo(const QString& dataDir);
 
+// After the demo's settings are loaded: the download and music folders lie
+// inside the demo's data folder ("Downloads/" and "Downloads/Music/"), so
+// trying the demo never writes among the user's files.
+void KeepDemoFilesInside();
+
 } // namespace sonaris

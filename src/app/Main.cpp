@@ -21,6 +21,8 @@
 #include "plugins/PluginSettings.h"
 #include "standin/Demo.h"
 #include "standin/share/ShareSite.h"
+#include "ui/QtTranslations.h"
+#include "ui/ReportingShell.h"
 #include "ui/WidgetDialogs.h"
 #include "ui/downloads/NewDLFrm.h"
 #include "ui/main/MainForm.h"
@@ -75,10 +77,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Brenox");
     QApplication::setApplicationName("Sonaris3");
-    QApplication::setApplicationDisplayName("Sonaris");
+    // No display name: Qt would add it to every window title, and the titles are exactly the windows' own.
     QApplication::setApplicationVersion("3.22a");
     // Lets the desktop match the window to the menu entry and its icon.
     QApplication::setDesktopFileName("ru.brenox.Sonaris");
+
+    LoadQtTranslations();
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Sonaris: музыка и видео ВКонтакте");
@@ -100,7 +104,7 @@ int main(int argc, char** argv) {
 
     SetUiBridge(CreateQtUiBridge());
     SetDialogs(CreateWidgetDialogs());
-    SetShell(CreateDesktopShell());
+    SetShell(CreateReportingShell(CreateDesktopShell()));
 
     std::shared_ptr<void> demoServices;
     try {
@@ -119,6 +123,7 @@ int main(int argc, char** argv) {
         if (demoServices) {
             standin::FillDemoAccount(AppOptions());
             SeedPluginSettings(standin::kSharePluginName, {standin::kShareLogin, standin::kSharePassword});
+            KeepDemoFilesInside();
         }
     } catch (const ESonarisError& e) {
         Dialogs().MessageBox(e.Message(), "Sonaris", TMsgIcon::Error, mbOK);

@@ -33,6 +33,10 @@ struct TBitrateQuestion {
     QStringList Variants;          // one "bitrate [time] size" per item, in file order
     std::vector<int> VariantFiles; // the file of each item
     int PreselectedFile = -1;      // the file whose item is selected first, -1 for none
+    // Questions come one at a time: this is question Number of Count in a row
+    // (Count 1 when it is the only one).
+    int Number = 1;
+    int Count = 1;
 };
 
 // The login window's question: the fields it opens with, and the login it

@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <cmath>
+#include <deque>
 #include <mutex>
 #include <unordered_map>
 
@@ -210,26 +211,71 @@ void FinishTrackTask(TDLInfo& task) {
     task.Repaint();
 }
 
-void ChooseTrackFile(TVKAudio* track) {
+namespace {
+
+// Bitrate questions are asked one at a time, in order: a choice that needs the
+// user while a window is open waits for its turn.
+struct TQuestionLine {
+    bool Asking = false;
+    int Asked = 0; // questions asked in the current row
+    std::deque<std::weak_ptr<TTrackSlot>> Waiting;
+};
+
+TQuestionLine& Questions() {
+    static TQuestionLine line;
+    return line;
+}
+
+// Tracks other than current whose probe runs or is about to start and whose
+// task waits for it: each may still bring a question.
+int ProbesToCome(const TVKAudio* current) {
+    std::vector<const TVKAudio*> tracks;
+    {
+        std::lock_guard lock(Links().Lock);
+        for (const auto& [track, task] : Links().Tasks)
+            if (track != current && !task.expired())
+                tracks.push_back(track);
+    }
+    int count = 0;
+    for (const TVKAudio* track : tracks) {
+        const TBitrateState state = track->BitrateState();
+        if (state == bsProbing || (state == bsQueued && AppOptions().DownloadsRunning))
+            ++count;
+    }
+    return count;
+}
+
+// Makes the choice when it needs nobody; false when the user has to be asked.
+bool ChooseAlone(TVKAudio* track) {
     if (!track || track->FileCount() == 0)
-        return;
-    const TBitrateChoice choice = ComputeBitrateChoice(*track, AppOptions().NeedBitrate);
+        return true;
     const std::shared_ptr<TDLInfo> task = TrackTask(track);
     if (!task)
-        return;
+        return true;
+    const TBitrateChoice choice = ComputeBitrateChoice(*track, AppOptions().NeedBitrate);
     if (choice.DistinctVariants == 1 || AppOptions().AutoBitrate) {
         ApplyTrackFile(*task, track->File(choice.ChosenFile));
         FinishTrackTask(*task);
-        return;
+        return true;
     }
+    return false;
+}
 
+void AskTrackFile(TVKAudio* track) {
+    TQuestionLine& line = Questions();
+    const std::shared_ptr<TDLInfo> task = TrackTask(track);
+    const TBitrateChoice choice = ComputeBitrateChoice(*track, AppOptions().NeedBitrate);
     TBitrateQuestion question;
     question.Caption = track->Artist() + QStringLiteral(" - ") + track->Title();
     question.Variants = choice.Variants;
     question.VariantFiles = choice.VariantFiles;
     question.PreselectedFile = choice.PreselectedFile;
+    question.Number = ++line.Asked;
+    question.Count = line.Asked + int(line.Waiting.size()) + ProbesToCome(track);
     const std::shared_ptr<TTrackSlot> slot = track->Slot();
+    line.Asking = true;
     const std::optional<int> file = Dialogs().ChooseFile(question);
+    line.Asking = false;
     // The answer queues the task, unless it left the list while the question was open.
     if (!task->Listed())
         return;
@@ -240,6 +286,28 @@ void ChooseTrackFile(TVKAudio* track) {
     if (const TVKAudio* alive = slot->Track; alive && *file >= 0 && *file < alive->FileCount())
         ApplyTrackFile(*task, alive->File(*file));
     FinishTrackTask(*task);
+}
+
+} // namespace
+
+void ChooseTrackFile(TVKAudio* track) {
+    if (ChooseAlone(track))
+        return;
+    TQuestionLine& line = Questions();
+    if (line.Asking) {
+        line.Waiting.push_back(track->Slot());
+        return;
+    }
+    AskTrackFile(track);
+    // Then the tracks that waited, in order; each choice is made afresh, as
+    // the last window may have switched to choosing automatically.
+    while (!line.Waiting.empty()) {
+        const std::shared_ptr<TTrackSlot> next = line.Waiting.front().lock();
+        line.Waiting.pop_front();
+        if (next && next->Track && !ChooseAlone(next->Track))
+            AskTrackFile(next->Track);
+    }
+    line.Asked = 0;
 }
 
 } // namespace sonaris

@@ -50,7 +50,9 @@ void UseDefaultBitrateEvents(TVKAudio& track);
 
 // ChooseTrackFile: picks the file and finishes the track's task, asking the
 // user (TDialogs::ChooseFile) unless the choice is clear or AutoBitrate is
-// set. A cancelled question removes the task.
+// set. A cancelled question removes the task. Questions are asked one at a
+// time, in order: a track whose choice comes while a question is open waits
+// for its turn, and each question tells which of how many it is.
 void ChooseTrackFile(TVKAudio* track);
 
 // Apply a file to the task: its URL, and the "битрейт" placeholder of the

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QHash>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -18,14 +19,31 @@ QHash<QString, TFormFactory>& Forms() {
     return forms;
 }
 
-// The window the dialog belongs to: the active one, else the first visible top-level window.
+// A window that can own a dialog: a shown ordinary window or dialog, not a
+// popup notification, menu or tool tip.
+bool CanOwnDialogs(const QWidget* w) {
+    const Qt::WindowType type = w->windowType();
+    return w->isWindow() && w->isVisible() && (type == Qt::Window || type == Qt::Dialog);
+}
+
+// The window the dialog belongs to, so the window manager keeps it above its
+// owner: the open modal window, else the active window, else the main window
+// (the program may not be active after a long search), else any shown window.
 QWidget* DialogParent() {
-    if (QWidget* active = QApplication::activeWindow())
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && CanOwnDialogs(modal))
+        return modal;
+    if (QWidget* active = QApplication::activeWindow(); active && CanOwnDialogs(active))
         return active;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->isWindow())
+    QWidget* any = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!CanOwnDialogs(w))
+            continue;
+        if (qobject_cast<QMainWindow*>(w))
             return w;
-    return nullptr;
+        if (!any)
+            any = w;
+    }
+    return any;
 }
 
 QMessageBox::Icon ToQtIcon(TMsgIcon icon) {
@@ -53,8 +71,8 @@ constexpr std::pair<TMsgButton, QMessageBox::StandardButton> kButtons[] = {
 class TWidgetDialogs final : public TDialogs {
 public:
     int MessageBox(const QString& text, const QString& caption, TMsgIcon icon, int buttons) override {
-        QMessageBox box(ToQtIcon(icon), caption.isEmpty() ? QApplication::applicationDisplayName() : caption,
-                        text, QMessageBox::NoButton, DialogParent());
+        QMessageBox box(ToQtIcon(icon), caption.isEmpty() ? QStringLiteral("Sonaris") : caption, text,
+                        QMessageBox::NoButton, DialogParent());
         for (auto [ours, qt] : kButtons)
             if (buttons & ours)
                 box.addButton(qt);

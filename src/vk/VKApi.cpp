@@ -3,6 +3,7 @@
 #include "core/Options.h"
 #include "core/ServiceHosts.h"
 #include "video/VideoFile.h"
+#include "vk/UploadKey.h"
 #include "vk/VKSession.h"
 
 #include <QThread>
@@ -34,7 +35,8 @@ private:
 
 TVKApi::TVKApi()
     : FSession(std::make_shared<TVKSession>()), FTotal(FSession->Total),
-      FPagesFetched(FSession->PagesFetched), FVideoPagesFetched(FSession->VideoPagesFetched) {
+      FPagesFetched(FSession->PagesFetched), FEntriesFound(FSession->EntriesFound),
+      FVideoPagesFetched(FSession->VideoPagesFetched) {
     FSession->Owner = this;
 }
 
@@ -128,6 +130,14 @@ bool TVKApi::ListUserAudioPage(const QString& address) {
 }
 
 void TVKApi::AddAudioEntry(const TVKAudioEntry& entry) {
+    // A repeated search or an overlapping page brings uploads already listed;
+    // each upload counts once.
+    if (!entry.URL.isEmpty()) {
+        const QString upload = UploadKey(entry.URL);
+        if (FUploads.contains(upload))
+            return;
+        FUploads.insert(upload);
+    }
     const TTrackEvents events{OnBitrateBefore, OnBitrateAfter, OnBitrateGet};
     FTracks.AddEntry(entry.Artist, entry.Title, entry.Duration, entry.URL, events, FNextTrackId);
 }
@@ -185,6 +195,10 @@ void TVKApi::ClearAudioResults() {
         }
         FTracks.Delete(i);
     }
+    FUploads.clear();
+    for (int i = 0; i < FTracks.Count(); ++i)
+        for (int f = 0; f < FTracks.At(i)->FileCount(); ++f)
+            FUploads.insert(UploadKey(FTracks.At(i)->File(f).URL()));
 }
 
 } // namespace sonaris

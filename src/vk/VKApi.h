@@ -6,6 +6,7 @@
 #include "vk/VKTypes.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -102,7 +103,8 @@ public:
     TVKAudio* TrackAt(int index) const;
     // Index of the first track whose TrackKey of "artist title" matches, -1 for none.
     int FindTrack(const QString& artist, const QString& title) const;
-    // Adds one found file to the catalogue and the tracks (user-interface thread).
+    // Adds one found file to the catalogue and the tracks (user-interface
+    // thread); an upload already listed (same UploadKey) is not added again.
     void AddAudioEntry(const TVKAudioEntry& entry);
     // The running search or list worker, or null.
     TVKApiThread* SearchThread() const { return FSearchThread.data(); }
@@ -154,6 +156,7 @@ public:
     QString FQuery;                  // current query or list address
     std::atomic<int>& FTotal;        // result count the site reported
     std::atomic<int>& FPagesFetched; // pages of the current search or list
+    std::atomic<int>& FEntriesFound; // entries the current search or list brought
     int FVideosShown = 0;
     std::atomic<int>& FVideoPagesFetched;
     QPointer<TWorkerThread> FMultiSearchThread;
@@ -169,6 +172,7 @@ private:
 
     bool FLoggedIn = false;
     std::unordered_set<const TVKAudio*> FShown; // tracks given to OnAudioAddNode
+    QSet<QString> FUploads;                     // UploadKey of every listed file
     TTrackList FTracks; // the tracks and the catalogue of name variants they are grouped by
     std::vector<std::unique_ptr<TVideoFile>> FVideos;
     std::vector<TVKFriend> FFriends;

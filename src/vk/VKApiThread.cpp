@@ -12,6 +12,7 @@ TVKApiThread::TVKApiThread(TVKApi& owner, bool continuePaging)
 
 void TVKApiThread::Execute() {
     FSession->PagesFetched.store(0);
+    FSession->EntriesFound.store(0);
     FSession->OnUi([](TVKApi& api) {
         if (api.OnBeforeSearch) {
             api.OnBeforeSearch();

@@ -120,6 +120,7 @@ void TVKSession::AddEntries(const std::vector<TVKAudioEntry>& entries) {
     if (entries.empty()) {
         return;
     }
+    EntriesFound.fetch_add(int(entries.size()));
     OnUi([&](TVKApi& api) {
         for (const TVKAudioEntry& entry : entries) {
             api.AddAudioEntry(entry);

@@ -28,6 +28,7 @@ struct TVKSession {
 
     std::atomic<int> Total{0};
     std::atomic<int> PagesFetched{0};
+    std::atomic<int> EntriesFound{0}; // entries the current search or list brought
     std::atomic<int> VideoPagesFetched{0};
 
     // Runs fn with the client on the user-interface thread and waits; nothing

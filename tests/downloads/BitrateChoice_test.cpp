@@ -117,6 +117,50 @@ TEST_F(BitrateChoiceTest, WindowAcceptCancelAndAutomatic) {
     EXPECT_TRUE(automatic->LocalPath().endsWith(QStringLiteral("[320].mp3")));
 }
 
+TEST_F(BitrateChoiceTest, QuestionsComeOneAtATimeAndTellWhichOfHowMany) {
+    TVKAudio* first = Track({{256, 241, 7700000}, {320, 241, 9637184}}, "Кино", "Группа крови");
+    TVKAudio* second = Track({{192, 200, 4800000}, {320, 200, 8000000}}, "Кино", "Кукушка");
+    TVKAudio* third = Track({{128, 230, 3680000}, {320, 230, 9200000}}, "Сплин", "Романс");
+    std::vector<std::pair<int, int>> numbers;
+    // While the first window is open the other two tracks' choices come (as
+    // their probes end): they wait, and the first window is still the only one.
+    ScriptedDialogs().AnswerFile([&](const TBitrateQuestion& q) {
+        numbers.emplace_back(q.Number, q.Count);
+        QueueTrackDownload(second, true);
+        QueueTrackDownload(third, true);
+        EXPECT_EQ(ScriptedDialogs().Asked().size(), 1u);
+        return 1;
+    });
+    ScriptedDialogs().AnswerFile([&](const TBitrateQuestion& q) {
+        numbers.emplace_back(q.Number, q.Count);
+        EXPECT_EQ(q.Caption, QStringLiteral("Кино - Кукушка"));
+        return std::optional<int>(); // cancelled: only this task goes
+    });
+    ScriptedDialogs().AnswerFile([&](const TBitrateQuestion& q) {
+        numbers.emplace_back(q.Number, q.Count);
+        EXPECT_EQ(q.Caption, QStringLiteral("Сплин - Романс"));
+        return 0;
+    });
+    const auto task = QueueTrackDownload(first, true);
+
+    EXPECT_EQ(numbers, (std::vector<std::pair<int, int>>{{1, 1}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(task->State(), dsQueued);
+    EXPECT_EQ(DownloadQueue().Count(), 2);
+    EXPECT_TRUE(DownloadQueue().At(1)->LocalPath().endsWith(QStringLiteral("[128].mp3")));
+
+    // "Выбирать автоматически" ticked in a window: the tracks still waiting are chosen without one.
+    ScriptedDialogs().AnswerFile([&](const TBitrateQuestion&) {
+        QueueTrackDownload(second, true);
+        AppOptions().AutoBitrate = true;
+        return 0;
+    });
+    QueueTrackDownload(third, true);
+    EXPECT_EQ(ScriptedDialogs().Asked().size(), 4u);
+    EXPECT_EQ(DownloadQueue().At(DownloadQueue().Count() - 1)->State(), dsQueued);
+    EXPECT_TRUE(
+        DownloadQueue().At(DownloadQueue().Count() - 1)->LocalPath().endsWith(QStringLiteral("[320].mp3")));
+}
+
 TEST_F(BitrateChoiceTest, NothingProbedNamesTheFileZero) {
     TVKAudio* track = Track({{0, 0, 0}});
     AppOptions().AutoBitrate = true;

@@ -18,10 +18,11 @@ version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$BUILD/CPackCon
 deb="$WORK/out/sonaris_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "no $(basename "$deb"): $(ls "$WORK/out")"
 
-# The Qt platform plugins are loaded by Qt itself, so they are declared by hand.
+# The Qt platform plugins and Qt's translations are loaded by Qt itself, so they are declared by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
 Declared() { sed 's/ *([^)]*)//g; s/ *[,|] */\n/g' <<<"$depends" | grep -qxF "$1"; }
 Declared qt6-qpa-plugins || fail "Depends lacks qt6-qpa-plugins: $depends"
+Declared qt6-translations-l10n || fail "Depends lacks qt6-translations-l10n: $depends"
 
 dpkg-deb -c "$deb" | awk '{print $1, $6}' >"$WORK/contents"
 for path in usr/bin/sonaris usr/bin/sonaris-cli usr/bin/sonaris-standin \

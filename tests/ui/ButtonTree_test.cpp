@@ -179,5 +179,29 @@ TEST_F(ButtonTreeTest, TheHotCellStaysWhenThePointerLeavesTheRowsAndGoesWhenItsR
     EXPECT_EQ(Clicks.size(), 1u); // a removed row is never reported
 }
 
+TEST(ButtonTreeRows, RowsWithAndWithoutIconsAreOneHeightInEveryList) {
+    QPixmap tall(16, 24);
+    tall.fill(Qt::blue);
+    QStandardItemModel withIcons(0, 2);
+    withIcons.appendRow({new QStandardItem("без значка"), new QStandardItem("1")});
+    withIcons.appendRow({new QStandardItem(QIcon(tall), "со значком"), new QStandardItem("2")});
+    QStandardItemModel textOnly(0, 1);
+    textOnly.appendRow(new QStandardItem("текст"));
+    TVirtualButtonTree a;
+    a.setModel(&withIcons);
+    TVirtualButtonTree b;
+    b.setModel(&textOnly);
+    for (TVirtualButtonTree* tree : {&a, &b}) {
+        tree->resize(300, 200);
+        tree->show();
+    }
+    QApplication::processEvents();
+    const int height = a.RowHeight();
+    EXPECT_GE(height, TVirtualButtonTree::kMinRowHeight);
+    EXPECT_EQ(a.visualRect(withIcons.index(0, 0)).height(), height);
+    EXPECT_EQ(a.visualRect(withIcons.index(1, 0)).height(), height);
+    EXPECT_EQ(b.visualRect(textOnly.index(0, 0)).height(), height);
+}
+
 } // namespace
 } // namespace sonaris

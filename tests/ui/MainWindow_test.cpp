@@ -47,7 +47,8 @@ TEST_F(MainWindow, StartsWithItsCaptionMenusAndIdleSearchStrip) {
         menus << a->text();
     EXPECT_EQ(menus, QStringList({"Файл", "Закачка", "Медиа", "Вид", "Справка"}));
     EXPECT_EQ(Find<QToolButton>("SearchButton")->text(), "Поиск музыки");
-    EXPECT_EQ(Find<QToolButton>("SearchButton")->width(), 96);
+    auto* search = Find<QToolButton>("SearchButton");
+    EXPECT_EQ(search->width(), std::max(96, search->sizeHint().width())); // never cuts its caption
     EXPECT_FALSE(Find<QPushButton>("StopButton")->isVisible());
     EXPECT_FALSE(Find<QStackedWidget>("ResultPanel")->isVisible());
     EXPECT_EQ(Find<QProgressBar>("pbSearch")->height(), 0);

@@ -50,6 +50,22 @@ TEST_F(MediaForms, TheFriendPickerListsFriendsSortedAndReadsThemOncePerRun) {
     EXPECT_EQ(FriendRequests(), 1);
 }
 
+TEST_F(MediaForms, AnEmptyFriendListIsToldInTheStatusLine) {
+    standin::TFault none;
+    none.Host = ServiceHosts().Host(hkVKSite);
+    none.PathPrefix = "/friends.php";
+    none.Status = 404;
+    Services->AddFault(none);
+    TVKApi client;
+    QStringList statuses;
+    client.OnStatusText = [&statuses](const QString& text) { statuses << text; };
+    TFormSelectFriend picker(nullptr, client);
+    picker.show();
+    EXPECT_EQ(picker.findChild<TVirtualButtonTree*>("vbtFriends")->model()->rowCount(), 0);
+    EXPECT_TRUE(statuses.contains("Список друзей пуст.")) << statuses.join(" | ").toStdString();
+    EXPECT_FALSE(picker.SelectedFriend());
+}
+
 TEST_F(MediaForms, TheMediaWindowRunsItsCommandsAndStaysOpenOnAnEmptyId) {
     QStringList searches;
     TFormSS window(nullptr, [&searches](const QString& address) { searches << address; });

@@ -68,8 +68,10 @@ TEST_F(DownloadListTest, ColumnsShowNameSizePercentAndStatus) {
     EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Размер");
     EXPECT_EQ(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "");
     EXPECT_EQ(model.headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Статус");
-    EXPECT_EQ(FFrame->VirtualDownloadList->columnWidth(0), 220);
-    EXPECT_EQ(FFrame->VirtualDownloadList->columnWidth(3), 140);
+    // The name takes the width the other columns leave.
+    QTreeView* list = FFrame->VirtualDownloadList;
+    EXPECT_EQ(list->columnWidth(1) + list->columnWidth(2) + list->columnWidth(3), 80 + 90 + 140);
+    EXPECT_EQ(list->columnWidth(0), list->viewport()->width() - (80 + 90 + 140));
 
     EXPECT_EQ(Cell(0, 0), "Сплин - Моё сердце.mp3");
     EXPECT_EQ(Cell(0, 1), "5 мб");
@@ -80,6 +82,13 @@ TEST_F(DownloadListTest, ColumnsShowNameSizePercentAndStatus) {
     EXPECT_EQ(Cell(1, 2), "");
     EXPECT_EQ(Cell(1, 3), "В очереди");
     EXPECT_EQ(Cell(2, 3), "Ошибка: 404");
+    // A waiting or paused task without a text of its own still says what it does.
+    auto waiting = AddTask("waiting.mp3", dsQueued);
+    auto paused = AddTask("paused.mp3", dsStopped);
+    EXPECT_EQ(Cell(3, 3), "В очереди");
+    EXPECT_EQ(Cell(4, 3), "Пауза");
+    paused->SetStatusText("Ошибка чтения");
+    EXPECT_EQ(Cell(4, 3), "Ошибка чтения");
 
     // A failed row is tinted in every cell; the others are not.
     for (int column = 0; column < 4; ++column)
@@ -139,6 +148,9 @@ TEST_F(DownloadListTest, StartActionAndButtonFollowTheFocusedTask) {
     };
     EXPECT_FALSE(FFrame->actStartTask->isEnabled()) << "no task focused";
     EXPECT_FALSE(FFrame->DLStartBtn->isEnabled());
+    EXPECT_EQ(FFrame->DLStartBtn->text(), "Старт");
+    const int width = FFrame->DLStartBtn->width();
+    const QPoint place = FFrame->DLDelBtn->pos();
 
     auto task = AddTask("a.mp3", dsQueued);
     Focus(0);
@@ -153,6 +165,9 @@ TEST_F(DownloadListTest, StartActionAndButtonFollowTheFocusedTask) {
         EXPECT_EQ(FFrame->DLStartBtn->property("ImageIndex").toInt(), c.ButtonImage);
         EXPECT_EQ(FFrame->DLStartBtn->toolTip(), c.Hint);
         EXPECT_TRUE(FFrame->DLStartBtn->isEnabled());
+        // The toolbar never shifts with the caption.
+        EXPECT_EQ(FFrame->DLStartBtn->width(), width);
+        EXPECT_EQ(FFrame->DLDelBtn->pos(), place);
     }
     // While the bitrate is being found both are disabled and the picture stays.
     task->SetState(dsBitrateBusy);
@@ -161,6 +176,12 @@ TEST_F(DownloadListTest, StartActionAndButtonFollowTheFocusedTask) {
     EXPECT_FALSE(FFrame->actStartTask->isEnabled());
     EXPECT_FALSE(FFrame->DLStartBtn->isEnabled());
     EXPECT_EQ(FFrame->DLStartBtn->text(), "Запустить");
+
+    // The list emptied: the disabled button shows its idle caption again.
+    DownloadQueue().Clear();
+    WaitFor([] { return false; }, 20);
+    EXPECT_FALSE(FFrame->DLStartBtn->isEnabled());
+    EXPECT_EQ(FFrame->DLStartBtn->text(), "Старт");
 }
 
 TEST_F(DownloadListTest, StartActionOpensAFinishedFileAndPausesAnActiveOne) {
@@ -399,11 +420,15 @@ TEST_F(DownloadListTest, ShellAndClipboardActions) {
     FFrame->actCopyLinkWithName->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "Сплин - Линия жизни.mp3 - " + task->SourceURL());
 
-    // Without a player set nothing is started.
+    // Without a player set nothing is started, and the user learns where to set one.
     RecordingShell().Calls.clear();
     AppOptions().WinampExe.clear();
     FFrame->actPlayInWinAmp->trigger();
     EXPECT_TRUE(RecordingShell().Calls.empty());
+    ASSERT_FALSE(ScriptedDialogs().Asked().empty());
+    EXPECT_EQ(ScriptedDialogs().Asked().back().Caption, "Добавить и проиграть в WinAmp");
+    EXPECT_TRUE(ScriptedDialogs().Asked().back().Text.contains("«WinampExe»"));
+    EXPECT_TRUE(ScriptedDialogs().Asked().back().Text.contains("Options.xml"));
 
     // The folder button without a task opens the download folder.
     DownloadQueue().Clear();

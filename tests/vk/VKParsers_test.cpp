@@ -1,5 +1,6 @@
 #include "core/ServiceHosts.h"
 #include "core/TextCutting.h"
+#include "vk/UploadKey.h"
 #include "vk/VKApi.h"
 #include "vk/VKParsers.h"
 
@@ -25,6 +26,26 @@ QString SearchAnswer(const QString& summary, const QString& rows) {
 }
 
 } // namespace
+
+TEST(UploadKey, OneUploadWhicheverStorageServerServesIt) {
+    struct TCase {
+        const char* A;
+        const char* B;
+        bool Same;
+    };
+    const TCase cases[] = {
+        {"http://cs1.vk.com/u7/audio/abc.mp3", "http://cs1.vk.com/u7/audio/abc.mp3", true},
+        {"http://cs1.vk.com/u7/audio/abc.mp3", "http://cs42.vk.com/u7/audio/abc.mp3", true},
+        {"http://cs1.vk.com/u7/audio/abc.mp3", "http://cs1.vk.com/u8/audio/abc.mp3", false},
+        {"http://cs1.vk.com/u7/audio/abc.mp3", "http://cs1.vk.com/u7/audio/abd.mp3", false},
+        // Other addresses are only the same when they are equal.
+        {"http://x.test/a/1.mp3", "http://y.test/a/1.mp3", false},
+        {"http://x.test/ux/audio/1.mp3", "http://y.test/ux/audio/1.mp3", false},
+        {"http://x.test/a/1.mp3", "http://x.test/a/1.mp3", true},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(UploadKey(c.A) == UploadKey(c.B), c.Same) << c.A << " / " << c.B;
+}
 
 TEST(SearchPage, CutsEntriesAndBuildsStorageAddresses) {
     const QString text =

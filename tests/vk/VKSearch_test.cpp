@@ -80,12 +80,20 @@ TEST_F(VKClientTest, SearchGroupsUploadsIntoTracksAndAccumulates) {
     // The first page brought the results, the second one nothing: the search ends.
     EXPECT_EQ(Offsets(SearchPosts()), QStringList({"0", "100"}));
 
-    // A second search of the run adds files to the same tracks.
+    // A second search of the run finds the same uploads: none is listed twice.
     const int tracks = Api->TrackCount();
     RunSearch(QStringLiteral("Кино"));
     EXPECT_EQ(Api->TrackCount(), tracks);
-    EXPECT_EQ(Api->TrackAt(track)->FileCount(), 2 * files);
+    EXPECT_EQ(Api->TrackAt(track)->FileCount(), files);
+    EXPECT_GT(Api->FEntriesFound.load(), 0); // found all the same
     EXPECT_EQ(Rows.rowCount(), tracks);
+
+    // Once cleared, the same search lists them again.
+    Api->ClearAudioResults();
+    RunSearch(QStringLiteral("Кино"));
+    const int again = Api->FindTrack(QStringLiteral("Кино"), QStringLiteral("Группа крови"));
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(Api->TrackAt(again)->FileCount(), files);
 }
 
 TEST_F(VKClientTest, ContinuingSearchStopsAfterElevenPagesAndCapsTheProgress) {

@@ -8,6 +8,7 @@
 #include "platform/DesktopShell.h"
 #include "standin/Demo.h"
 #include "standin/demo/DemoCatalogue.h"
+#include "ui/QtTranslations.h"
 #include "ui/WidgetDialogs.h"
 #include "ui/main/MainForm.h"
 #include "ui/options/OptionsForm.h"
@@ -45,6 +46,7 @@ bool PumpUntil(const std::function<bool()>& done, int ms) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    LoadQtTranslations();
     if (argc < 2) {
         std::fprintf(stderr, "usage: sonaris-screenshot OUTPUT.png [QUERY]\n");
         return 2;
@@ -91,10 +93,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the search found nothing: %s\n", qPrintable(form.StatusText()));
         return 1;
     }
+    // Three tracks queued at once, the middle one focused.
     audioTree->setFocus();
-    audioTree->setCurrentIndex(audioTree->model()->index(1, 1));
-    audioTree->selectionModel()->select(audioTree->currentIndex(),
+    QItemSelection chosen(audioTree->model()->index(0, 0), audioTree->model()->index(2, 0));
+    audioTree->selectionModel()->select(chosen,
                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    audioTree->selectionModel()->setCurrentIndex(audioTree->model()->index(1, 1),
+                                                 QItemSelectionModel::NoUpdate);
     form.AudioTreeClick();
     form.SpeedButton8Click();
     Pump(3000);

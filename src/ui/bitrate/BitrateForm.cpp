@@ -47,6 +47,11 @@ TFormBitrate::TFormBitrate(const TBitrateQuestion& question, QWidget* parent)
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
 
+    // Several tracks waiting for a choice: which one of them this is.
+    lblQuestionNumber =
+        new QLabel(QStringLiteral("Трек %1 из %2").arg(question.Number).arg(question.Count), this);
+    lblQuestionNumber->setObjectName("lblQuestionNumber");
+    lblQuestionNumber->setVisible(question.Count > 1);
     Label1 = new QLabel("Битрейт [время] размер:", this);
     Label1->setObjectName("Label1");
     ComboBox1 = new QComboBox(this);
@@ -67,15 +72,16 @@ TFormBitrate::TFormBitrate(const TBitrateQuestion& question, QWidget* parent)
     Button3->setObjectName("Button3");
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(Label1, 0, 0, 1, 2);
-    layout->addWidget(ComboBox1, 1, 0);
-    layout->addWidget(AdvGlowButton9, 1, 1);
-    layout->addWidget(CheckBox1, 2, 0, 1, 2);
+    layout->addWidget(lblQuestionNumber, 0, 0, 1, 2);
+    layout->addWidget(Label1, 1, 0, 1, 2);
+    layout->addWidget(ComboBox1, 2, 0);
+    layout->addWidget(AdvGlowButton9, 2, 1);
+    layout->addWidget(CheckBox1, 3, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(Button2);
     buttons->addWidget(Button3);
-    layout->addLayout(buttons, 3, 0, 1, 2);
+    layout->addLayout(buttons, 4, 0, 1, 2);
 
     FillVariants(question);
     // Accepting needs a chosen file; with none preselected the user picks one first.

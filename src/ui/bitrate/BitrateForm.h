@@ -22,6 +22,7 @@ class TFormBitrate : public QDialog {
 public:
     explicit TFormBitrate(const TBitrateQuestion& question, QWidget* parent = nullptr);
 
+    QLabel* lblQuestionNumber = nullptr; // "Трек 1 из 3" when several wait
     QLabel* Label1 = nullptr;
     QComboBox* ComboBox1 = nullptr;        // items carry the file's index in the track
     QCheckBox* CheckBox1 = nullptr;        // "Выбирать автоматически"

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace sonaris {
 
@@ -13,6 +14,14 @@ namespace sonaris {
 class TButtonTreeDelegate : public QStyledItemDelegate {
 public:
     explicit TButtonTreeDelegate(TVirtualButtonTree* tree) : QStyledItemDelegate(tree), FTree(tree) {}
+
+    // Every row is as high as the tallest cell could be: a 16-pixel icon or a
+    // line of text, whichever is more, so rows with and without icons line up.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(FTree->RowHeight());
+        return size;
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -53,6 +62,11 @@ TVirtualButtonTree::TVirtualButtonTree(QWidget* parent) : QTreeView(parent) {
     setUniformRowHeights(true);
     setRootIsDecorated(false);
     setAllColumnsShowFocus(true);
+    setIconSize(QSize(16, 16));
+}
+
+int TVirtualButtonTree::RowHeight() const {
+    return std::max(kMinRowHeight, fontMetrics().height() + 4);
 }
 
 void TVirtualButtonTree::RepaintRow(const QModelIndex& node) {

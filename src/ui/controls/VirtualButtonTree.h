@@ -45,6 +45,10 @@ public:
     void SetHotRowColor(const QColor& color) { FHotRowColor = color; }
     QColor HotRowColor() const { return FHotRowColor; }
 
+    // The one height of every row: room for a 16-pixel icon and a line of text.
+    static constexpr int kMinRowHeight = 18;
+    int RowHeight() const;
+
     // Row (column 0) and column found under the mouse at the last movement. The
     // hot cell stays when the pointer leaves the rows, so a click below the last
     // row still reports it.

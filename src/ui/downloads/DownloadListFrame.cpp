@@ -9,6 +9,7 @@
 #include "downloads/TaskFiles.h"
 #include "platform/Clipboard.h"
 #include "ui/WidgetDialogs.h"
+#include "ui/controls/ListColumns.h"
 #include "ui/controls/Pictures.h"
 #include "ui/downloads/DownloadImages.h"
 #include "ui/downloads/DownloadListModel.h"
@@ -28,6 +29,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace sonaris {
 
@@ -48,6 +50,10 @@ bool IsMp3(const QString& path) {
     const int dot = path.lastIndexOf('.');
     return dot >= 0 && path.mid(dot) == QLatin1String(".mp3");
 }
+
+// The start button's captions; the first is its idle one.
+const QString kStartCaptions[] = {QStringLiteral("Старт"), QStringLiteral("Пауза"),
+                                  QStringLiteral("Запустить")};
 
 // The add-download window, "Добавьте ссылку на закачку".
 const QString kAddDownloadForm = QStringLiteral("NewDLFrm");
@@ -216,6 +222,15 @@ void TDownloadListFrame::CreateToolbar() {
     };
     button(DLAddBtn, "DLAddBtn", "Добавить", "Добавить закачку", 0);
     button(DLStartBtn, "DLStartBtn", "Старт", "Начать закачку", 1);
+    // The caption changes with the focused task; the button keeps the width of
+    // its widest caption so the toolbar never shifts.
+    int startWidth = DLStartBtn->minimumWidth();
+    for (const QString& caption : kStartCaptions) {
+        DLStartBtn->setText(caption);
+        startWidth = std::max(startWidth, DLStartBtn->sizeHint().width());
+    }
+    DLStartBtn->setText(kStartCaptions[0]);
+    DLStartBtn->setFixedWidth(startWidth);
     button(DLDelBtn, "DLDelBtn", "Удалить", "Удалить закачку\nЗажмите Shift для удаления файла закачки", 3);
     button(DLStartAllBtn, "DLStartAllBtn", "Старт все", "Стартовать все доступные закачки", 4);
     FCntBtnAction = button(DLCntBtn, "DLCntBtn", ThreadCountCaption(), "Количество одновременных закачек", 6);
@@ -245,6 +260,8 @@ void TDownloadListFrame::CreateList() {
     const int widths[] = {220, 80, 90, 140};
     for (int i = 0; i < TDownloadListModel::colCount; ++i)
         tree->setColumnWidth(i, widths[i]);
+    GiveSpareWidthTo(tree, TDownloadListModel::colName);
+    SetSortableColumns(tree, {});
 
     tree->OnEnter = [this] { actStartTaskExecute(); };
     // The retry button of a failed row, centred in the progress column.
@@ -343,8 +360,6 @@ void TDownloadListFrame::actStartTaskUpdate() {
     const bool focused = GetFocusedDownload(task);
     actStartTask->setEnabled(focused);
     DLStartBtn->setEnabled(focused);
-    if (!focused)
-        return;
     auto show = [this](const QString& action, int actionImage, int buttonImage, const QString& caption,
                        const QString& hint) {
         actStartTask->setText(action);
@@ -353,6 +368,11 @@ void TDownloadListFrame::actStartTaskUpdate() {
         DLStartBtn->setToolTip(hint);
         SetImage(DLStartBtn, buttonImage);
     };
+    if (!focused) {
+        // Nothing to start: the disabled button shows its idle look.
+        show("Начать Закачку", 20, 1, kStartCaptions[0], "Начать закачку");
+        return;
+    }
     switch (task->State()) {
     case dsBitrateWait:
         show("Определить Битрейт", 20, 1, "Старт", "Начать закачку");
@@ -476,10 +496,19 @@ void TDownloadListFrame::actPlayWithCadenzorExecute() {
 
 void TDownloadListFrame::actPlayInWinAmpExecute() {
     std::shared_ptr<TDLInfo> task;
+    if (!GetFocusedDownload(task))
+        return;
     const QString player = AppOptions().WinampExe;
+    if (player.isEmpty()) {
+        Dialogs().MessageBox(
+            QStringLiteral("Не указана программа WinAmp. Впишите путь к ней в элемент "
+                           "«WinampExe» файла настроек:\n%1")
+                .arg(QDir::toNativeSeparators(QDir(AppOptions().DataPath).filePath("Options.xml"))),
+            QStringLiteral("Добавить и проиграть в WinAmp"), TMsgIcon::Information, mbOK);
+        return;
+    }
     // The player's own command line: add the file to its queue and play it.
-    if (GetFocusedDownload(task) && !player.isEmpty())
-        Shell().StartProgram(player, {"/ADD", "\\QUEUE", task->LocalPath()});
+    Shell().StartProgram(player, {"/ADD", "\\QUEUE", task->LocalPath()});
 }
 
 void TDownloadListFrame::actOpenFileDirExecute() {

@@ -14,6 +14,17 @@ namespace sonaris {
 namespace {
 const char* const kRowMime = "application/x-sonaris-download-row";
 const QColor kErrorBackground(254, 233, 234);
+
+// A task's own status text; a waiting or paused task without one still says what it is doing.
+QString StatusCellText(TDLState state, const QString& text) {
+    if (!text.isEmpty() || state == dsNone)
+        return state == dsNone ? QString() : text;
+    if (state == dsQueued)
+        return QStringLiteral("В очереди");
+    if (state == dsStopped)
+        return QStringLiteral("Пауза");
+    return text;
+}
 } // namespace
 
 TDownloadListModel::TDownloadListModel(TDownloadQueue& queue, QObject* parent)
@@ -114,7 +125,7 @@ QVariant TDownloadListModel::data(const QModelIndex& index, int role) const {
         case colStatus:
             if (state == dsDone)
                 return QStringLiteral("Готово");
-            return state == dsNone ? QString() : task->StatusText();
+            return StatusCellText(state, task->StatusText());
         default:
             return {};
         }

@@ -12,6 +12,7 @@
 #include "downloads/DLInfo.h"
 #include "downloads/SafePath.h"
 #include "downloads/TrackDownload.h"
+#include "ui/controls/ListColumns.h"
 #include "ui/controls/VirtualButtonTree.h"
 #include "ui/main/AudioTreeModel.h"
 #include "vk/VKApi.h"
@@ -41,7 +42,7 @@ void TForm1::ListHeaderClick(TVirtualButtonTree* list, int column) {
     const Qt::SortOrder order =
         last.isValid() && last.toInt() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     list->setProperty("SortDirection", int(order));
-    list->header()->setSortIndicatorShown(true);
+    list->header()->setSortIndicatorShown(IsSortableColumn(list, column));
     list->header()->setSortIndicator(column, order);
     list->model()->sort(column, order);
 }

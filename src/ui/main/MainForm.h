@@ -211,6 +211,7 @@ private:
     std::unique_ptr<TVKApi> FVClient;
     int FSearchMode = smMusic;
     bool FResultsShown = false;
+    bool FSearchStopped = false; // "Прервать поиск" was pressed since the search began
     bool FTrayAnimating = false;
     int FTrayFrame = 0;
     bool FClosed = false;

@@ -2,6 +2,7 @@
 #include "ui/main/MainForm.h"
 
 #include "core/ServiceHosts.h"
+#include "ui/controls/ListColumns.h"
 #include "ui/controls/Pictures.h"
 #include "ui/controls/VirtualButtonTree.h"
 #include "ui/controls/WidgetLook.h"
@@ -74,6 +75,9 @@ QWidget* TForm1::BuildMusicPage() {
     AudioTree->setModel(FAudioModel);
     AudioTree->SetHotRowColor(kHotRow);
     SetWidths(AudioTree, {18, 120, 130, 60, 80, 80, 66});
+    GiveSpareWidthTo(AudioTree, TAudioTreeModel::colTitle);
+    SetSortableColumns(AudioTree,
+                       {TAudioTreeModel::colArtist, TAudioTreeModel::colTitle, TAudioTreeModel::colFiles});
     AudioTree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(AudioTree->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { ListHeaderClick(AudioTree, c); });
@@ -146,6 +150,8 @@ QWidget* TForm1::BuildVideoPage() {
     VideoTree->setModel(FVideoModel);
     VideoTree->SetHotRowColor(kHotRow);
     SetWidths(VideoTree, {20, 160, 80, 80, 66});
+    GiveSpareWidthTo(VideoTree, 1);
+    SetSortableColumns(VideoTree, {1, 2});
     connect(VideoTree->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { ListHeaderClick(VideoTree, c); });
 
@@ -195,7 +201,7 @@ QWidget* TForm1::BuildCataloguePage() {
     soviet->appendRow(node("[Высокое качество, avi]", hkCartoons3, 2, -1));
     model->appendRow(soviet);
     VirtualStringTree1->setModel(model);
-    VirtualStringTree1->setColumnWidth(0, 300);
+    GiveSpareWidthTo(VirtualStringTree1, 0);
     connect(VirtualStringTree1->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { ListHeaderClick(VirtualStringTree1, c); });
 

@@ -10,6 +10,7 @@
 #include "core/WebEncoders.h"
 #include "downloads/DLInfo.h"
 #include "downloads/SafePath.h"
+#include "ui/controls/EnterKey.h"
 #include "ui/main/AudioTreeModel.h"
 #include "ui/main/SearchHistory.h"
 #include "ui/options/OptionsForm.h"
@@ -18,6 +19,7 @@
 #include "vk/VKApi.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 namespace sonaris {
@@ -73,8 +76,11 @@ void TForm1::BuildSearchStrip() {
     SearchText->setEditable(true);
     SearchText->setInsertPolicy(QComboBox::NoInsert);
     SearchText->setMaxVisibleItems(10);
+    // The history is offered in a popup and taken only when chosen: Enter
+    // searches exactly what was typed.
+    SearchText->completer()->setCompletionMode(QCompleter::PopupCompletion);
     SearchText->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(SearchText->lineEdit(), &QLineEdit::returnPressed, this, [this] { SearchButtonClick(); });
+    OnEnterKey(SearchText->lineEdit(), [this] { SearchButtonClick(); });
 
     SearchButton = new QToolButton(SearchPanel);
     SearchButton->setObjectName("SearchButton");
@@ -116,7 +122,9 @@ void TForm1::SetSearchButtonMode(int mode) {
     FSearchMode = mode;
     SearchButton->setProperty("Tag", mode);
     SearchButton->setText(kModes[mode].Caption);
-    SearchButton->setFixedWidth(kModes[mode].Width);
+    // The mode's width, wider only where the caption and the mode arrow would
+    // not fit the font in use: the split button never cuts its caption.
+    SearchButton->setFixedWidth(std::max(kModes[mode].Width, SearchButton->sizeHint().width()));
     ResultPanel->setCurrentIndex(kModes[mode].Page);
 }
 
@@ -224,12 +232,19 @@ void TForm1::VClientBeforeSearch() {
     pbSearch->setFixedHeight(10);
     SearchButton->hide();
     StopButton->show();
+    FSearchStopped = false;
     SetStatusText("Поиск по запросу \"" + FVClient->FQuery + "\".");
 }
 
 void TForm1::VClientAfterSearch() {
     pbSearch->setValue(0);
-    SetStatusText("Поиск по запросу \"" + FVClient->FQuery + "\" завершен.");
+    // A stopped search keeps saying so; one that found nothing says that.
+    if (!FSearchStopped) {
+        if (FSearchMode == smMusic && FVClient->FEntriesFound.load() == 0)
+            SetStatusText("По запросу \"" + FVClient->FQuery + "\" ничего не найдено.");
+        else
+            SetStatusText("Поиск по запросу \"" + FVClient->FQuery + "\" завершен.");
+    }
     SearchButton->show();
     pbSearch->setFixedHeight(0);
     StopButton->hide();
@@ -246,6 +261,7 @@ void TForm1::AdvGlowButton2Click() {
     SearchButton->show();
     pbSearch->setFixedHeight(0);
     StopButton->hide();
+    FSearchStopped = true;
     SetStatusText("Поиск прерван.");
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/Errors.h"
+#include "ui/controls/ListColumns.h"
 #include "ui/controls/VirtualButtonTree.h"
 #include "ui/controls/WidgetLook.h"
 #include "vk/VKApi.h"
@@ -25,7 +26,7 @@ TFormSelectFriend::TFormSelectFriend(QWidget* parent, TVKApi& client) : QDialog(
     vbtFriends->setModel(FModel);
     vbtFriends->setSelectionBehavior(QAbstractItemView::SelectRows);
     vbtFriends->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    vbtFriends->setColumnWidth(0, 200);
+    GiveSpareWidthTo(vbtFriends, 0);
     vbtFriends->header()->setSortIndicatorShown(true);
     vbtFriends->header()->setSectionsClickable(true);
     connect(vbtFriends->header(), &QHeaderView::sectionClicked, this, [this](int c) { HeaderClick(c); });
@@ -56,13 +57,17 @@ void TFormSelectFriend::hideEvent(QHideEvent* event) {
 
 void TFormSelectFriend::FormShow() {
     FModel->removeRows(0, FModel->rowCount());
+    bool failed = false;
     try {
         FClient.LoadFriends();
     } catch (const ESonarisError& e) {
+        failed = true;
         // The friends read before the bad entry are still listed.
         Dialogs().MessageBox(e.Message(), windowTitle(), TMsgIcon::Error, mbOK);
     }
     FRows = FClient.Friends();
+    if (FRows.empty() && !failed && FClient.OnStatusText)
+        FClient.OnStatusText(QStringLiteral("Список друзей пуст."));
     Sort(Qt::AscendingOrder);
     FSelected.reset();
     if (!FRows.empty())
