@@ -7,6 +7,7 @@
 #include "cli/CliSiteLogin.h"
 #include "cli/QueueRunner.h"
 #include "core/Options.h"
+#include "core/SignalWatcher.h"
 #include "downloads/DLInfo.h"
 #include "downloads/Scheduler.h"
 #include "downloads/TrackDownload.h"
@@ -53,6 +54,31 @@ private:
     QString FStatus;
 };
 
+// Runs the pre-listen until the file plays or the track turns out to be
+// missing, starting the download when its task is queued. False when an end
+// signal (Ctrl-C) came first.
+bool WaitForSound(TPreplayMusic& prelisten, const TTerminalPlayer& player) {
+    QEventLoop loop;
+    TSignalWatcher watcher(TSignalWatcher::EndSignals());
+    bool interrupted = false;
+    watcher.OnSignal = [&](int) {
+        interrupted = true;
+        loop.quit();
+    };
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        const auto task = prelisten.Task();
+        if (task && task->State() == dsQueued && !task->HasWorker())
+            StartDownloadWorker(task);
+        if (player.Stream() || player.Status() == QStringLiteral("Не найден") ||
+            (prelisten.Phase() >= 0 && !task))
+            loop.quit();
+    });
+    watch.start(100);
+    loop.exec();
+    return !interrupted;
+}
+
 int Run(TCliContext& ctx) {
     QStringList args = ctx.Args;
     const QString email = TakeOption(args, QStringLiteral("--login"));
@@ -82,19 +108,10 @@ int Run(TCliContext& ctx) {
         api.SearchAudioPageInBackground(a + " " + t, 0, std::move(done));
     };
     TPreplayMusic prelisten(player, tracks, artist, title, nullptr);
-    // Until the file plays, or the track turns out to be missing.
-    QEventLoop loop;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-        const auto task = prelisten.Task();
-        if (task && task->State() == dsQueued && !task->HasWorker())
-            StartDownloadWorker(task);
-        if (player.Stream() || player.Status() == QStringLiteral("Не найден") ||
-            (prelisten.Phase() >= 0 && !task))
-            loop.quit();
-    });
-    watch.start(100);
-    loop.exec();
+    if (!WaitForSound(prelisten, player)) {
+        prelisten.Terminate();
+        return CloseInterruptedQueue() ? 130 : ecFailure;
+    }
 
     int code = ecFailure;
     if (player.Stream())

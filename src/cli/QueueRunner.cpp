@@ -10,10 +10,12 @@
 #include "downloads/DownloadQueue.h"
 #include "downloads/Scheduler.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -66,6 +68,23 @@ QString TaskLine(const TDLInfo& task) {
         .arg(Visible(QFileInfo(task.LocalPath()).fileName()))
         .arg(task.Percent(), 3)
         .arg(Visible(task.StatusText()));
+}
+
+// The tasks whose transfers run now.
+std::vector<std::shared_ptr<TDLInfo>> TasksWithWorkers() {
+    std::vector<std::shared_ptr<TDLInfo>> running;
+    TDownloadQueue& queue = DownloadQueue();
+    for (int row = 0; row < queue.Count(); ++row)
+        if (queue.At(row)->HasWorker())
+            running.push_back(queue.At(row));
+    return running;
+}
+
+// A transfer an interruption ended is unfinished, not failed.
+void KeepCutUnfinished(const std::vector<std::shared_ptr<TDLInfo>>& cut) {
+    for (const auto& task : cut)
+        if (task->Listed() && (task->State() == dsError || task->State() == dsActive))
+            task->SetStatus(dsQueued, QStringLiteral("Пауза"));
 }
 
 // The lines of the running tasks: redrawn in place on a terminal; elsewhere
@@ -202,9 +221,7 @@ int RunQueue(const std::vector<std::shared_ptr<TDLInfo>>& watched) {
     // Tasks whose transfer an interruption ended: unfinished, not failed.
     std::vector<std::shared_ptr<TDLInfo>> cut;
     const auto keepUnfinished = [&] {
-        for (const auto& task : cut)
-            if (task->Listed() && (task->State() == dsError || task->State() == dsActive))
-                task->SetStatus(dsQueued, QStringLiteral("Пауза"));
+        KeepCutUnfinished(cut);
         for (const auto& task : held)
             if (task->Listed() && task->State() == dsStopped)
                 task->SetState(dsQueued);
@@ -229,9 +246,7 @@ int RunQueue(const std::vector<std::shared_ptr<TDLInfo>>& watched) {
         if (received > 0 && !interrupted) {
             interrupted = true;
             stopping.start();
-            for (int row = 0; row < queue.Count(); ++row)
-                if (queue.At(row)->HasWorker())
-                    cut.push_back(queue.At(row));
+            cut = TasksWithWorkers();
             StopAll();
             CloseTransfers();
         }
@@ -276,6 +291,22 @@ int RunQueue(const std::vector<std::shared_ptr<TDLInfo>>& watched) {
     const bool ok = std::all_of(watched.begin(), watched.end(),
                                 [](const auto& task) { return task->Listed() && task->State() == dsDone; });
     return ok ? ecOk : ecFailure;
+}
+
+bool CloseInterruptedQueue() {
+    const std::vector<std::shared_ptr<TDLInfo>> cut = TasksWithWorkers();
+    StopAll();
+    CloseTransfers();
+    QElapsedTimer stopping;
+    stopping.start();
+    while (ActiveJobCount.load() > 0 && stopping.elapsed() < kStopWaitMs) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    KeepCutUnfinished(cut);
+    const bool saved = CloseQueue();
+    ReportInterrupted(saved);
+    return saved;
 }
 
 } // namespace sonaris::cli

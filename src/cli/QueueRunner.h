@@ -30,4 +30,10 @@ QString StateName(TDLState state);
 // once. Returns ecOk when every watched task finished, else ecFailure.
 int RunQueue(const std::vector<std::shared_ptr<TDLInfo>>& watched);
 
+// A command that an end signal interrupts while transfers it started run
+// outside RunQueue: ends them as RunQueue does (within two seconds), keeps
+// their tasks unfinished, closes the queue, saving it, and tells the user.
+// False when the queue could not be saved.
+bool CloseInterruptedQueue();
+
 } // namespace sonaris::cli

@@ -7,9 +7,11 @@
 #include "ui/info/DiscInfoForm.h"
 #include "ui/info/InfoForm.h"
 #include "ui/info/InfoPictures.h"
+#include "ui/info/InfoTrackList.h"
 #include "ui/info/LyricForm.h"
 #include "ui/info/SimilarTrackForm.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -243,6 +245,41 @@ TEST_F(InfoWindows, BrokenOrHugePicturesShowTheDefault) {
     huge.close();
     for (const QString& path : {QString(), Data.filePath("missing.png"), broken.fileName(), huge.fileName()})
         EXPECT_EQ(LoadInfoPicture(path, QSize(64, 64)).toImage(), fallback.toImage()) << path.toStdString();
+}
+
+TEST_F(InfoWindows, TrackListTextLeavesRoomForTheIconAndTheFocusedSelectionIsWhite) {
+    TInfoTrackList list({{"Исполнитель", 150, ifArtist}, {"Название", 150, ifTitle}});
+    TFMTrack track;
+    track.Artist = "Кино";
+    track.Title = "Кукушка";
+    list.SetTracks({track, track});
+    list.resize(400, 120);
+    list.show();
+    QApplication::setActiveWindow(&list);
+    list.setFocus();
+    list.setCurrentIndex(list.model()->index(0, 0));
+    ASSERT_TRUE(test::WaitFor([&] { return list.hasFocus(); }, 2000));
+    const QImage image = list.viewport()->grab().toImage();
+    const QColor text = list.palette().color(QPalette::Active, QPalette::Text);
+    for (int row : {0, 1}) { // selected and focused, then a plain row
+        SCOPED_TRACE(row);
+        const QRect cell = list.visualRect(list.model()->index(row, 0));
+        int left = -1;
+        for (int x = cell.left(); x < cell.right() && left < 0; ++x)
+            for (int y = cell.top(); y <= cell.bottom() && left < 0; ++y)
+                if (image.pixelColor(x, y) != Qt::white)
+                    left = x - cell.left();
+        EXPECT_GE(left, 16) << "the text starts after the icon's room";
+        EXPECT_LE(left, 18);
+        // Nothing but white and shades of the text colour: no highlight, no focus frame.
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                const QColor c = image.pixelColor(x, y);
+                ASSERT_TRUE(c == Qt::white || (c.red() == c.green() && c.green() == c.blue()) ||
+                            c.lightness() <= text.lightness())
+                    << x << "," << y << " " << c.name().toStdString();
+            }
+    }
 }
 
 } // namespace

@@ -8,13 +8,17 @@
 #include "standin/StandIn.h"
 #include "standin/demo/DemoCatalogue.h"
 #include "support/TestSeams.h"
+#include "ui/controls/VirtualButtonTree.h"
 #include "ui/main/MainForm.h"
 #include "ui/main/WindowLayout.h"
 #include "vk/VKApi.h"
 
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace sonaris::test {
 
@@ -57,6 +61,20 @@ protected:
     TOptions* Options = nullptr;
 };
 
+// A click on a list's cell as the mouse makes it: moved onto the cell,
+// pressed, released.
+inline void ClickCell(QTreeView* tree, int row, int column) {
+    const QPoint at = tree->visualRect(tree->model()->index(row, column)).center();
+    QWidget* viewport = tree->viewport();
+    for (auto [type, button, buttons] :
+         {std::tuple{QEvent::MouseMove, Qt::NoButton, Qt::MouseButtons(Qt::NoButton)},
+          std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
+          std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton, Qt::MouseButtons(Qt::NoButton)}}) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
+}
+
 // A shown main window on top of the demo fixture.
 class MainWindowFixture : public DemoFixture {
 protected:
@@ -89,6 +107,15 @@ protected:
 
     template <typename T> T* Find(const char* name) const { return Form->findChild<T*>(name); }
     QComboBox* SearchText() const { return Find<QComboBox>("SearchText"); }
+
+    // The demo search for the first artist, its first track made current.
+    void SearchAndSelectFirstTrack() {
+        const QString query = FirstArtist();
+        Search(query);
+        ASSERT_TRUE(WaitSearchEnd(query));
+        auto* tree = Find<TVirtualButtonTree>("AudioTree");
+        tree->setCurrentIndex(tree->model()->index(0, 0));
+    }
 
     void Search(const QString& query) {
         SearchText()->setCurrentText(query);

@@ -242,26 +242,15 @@ TEST_F(MainWindow, TheCellButtonsOfATrackQueueItAndProbeItsBitrate) {
     Search(query);
     ASSERT_TRUE(WaitSearchEnd(query));
     auto* tree = Find<TVirtualButtonTree>("AudioTree");
-    auto clickCell = [tree](int row, int column) {
-        const QPoint at = tree->visualRect(tree->model()->index(row, column)).center();
-        QWidget* vp = tree->viewport();
-        for (auto [type, button, buttons] :
-             {std::tuple{QEvent::MouseMove, Qt::NoButton, Qt::MouseButtons(Qt::NoButton)},
-              std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
-              std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton, Qt::MouseButtons(Qt::NoButton)}}) {
-            QMouseEvent e(type, at, vp->mapToGlobal(at), button, buttons, Qt::NoModifier);
-            QApplication::sendEvent(vp, &e);
-        }
-    };
     EXPECT_TRUE(tree->model()->index(0, 5).data().toString().isEmpty()); // no bitrate yet: a probe button
-    clickCell(0, 5);
+    ClickCell(tree, 0, 5);
     EXPECT_TRUE(WaitFor([&] { return !tree->model()->index(0, 5).data().toString().isEmpty(); }, 20000));
     EXPECT_EQ(DownloadQueue().Count(), 0);
 
-    clickCell(1, 6); // the download button of the clicked row
+    ClickCell(tree, 1, 6); // the download button of the clicked row
     ASSERT_EQ(DownloadQueue().Count(), 1);
     EXPECT_TRUE(tree->model()->index(1, 0).data(Qt::DecorationRole).isValid());
-    clickCell(1, 6);
+    ClickCell(tree, 1, 6);
     EXPECT_EQ(DownloadQueue().Count(), 1);
 }
 

@@ -4,8 +4,39 @@
 #include "ui/info/InfoPictures.h"
 
 #include <QHeaderView>
+#include <QProxyStyle>
+#include <QStyleOptionViewItem>
 
 namespace sonaris {
+
+namespace {
+
+// Room for the 16-pixel button icon before a cell's text.
+constexpr int kTextIndent = 16;
+
+// The lists' own look: cell text starts kTextIndent pixels into the cell and
+// the current row gets no focus frame.
+class TInfoListStyle final : public QProxyStyle {
+public:
+    QRect subElementRect(SubElement element, const QStyleOption* option,
+                         const QWidget* widget) const override {
+        QRect rect = QProxyStyle::subElementRect(element, option, widget);
+        if (element == SE_ItemViewItemText) {
+            // The style draws the text this far inside its rectangle.
+            const int margin = pixelMetric(PM_FocusFrameHMargin, option, widget) + 1;
+            rect.setLeft(option->rect.left() + kTextIndent - margin);
+        }
+        return rect;
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_FrameFocusRect)
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+} // namespace
 
 TInfoTrackList::TInfoTrackList(const std::vector<TInfoColumn>& columns, QWidget* parent)
     : TVirtualButtonTree(parent), FColumns(columns) {
@@ -19,6 +50,16 @@ TInfoTrackList::TInfoTrackList(const std::vector<TInfoColumn>& columns, QWidget*
     setUniformRowHeights(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* style = new TInfoListStyle;
+    style->setParent(this);
+    setStyle(style);
+    // A selected row looks like any other while the list has the focus: white
+    // on white, its text in the list's own colour.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Active, QPalette::Highlight, Qt::white);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        colours.setColor(group, QPalette::HighlightedText, colours.color(group, QPalette::Text));
+    setPalette(colours);
     for (int i = 0; i < static_cast<int>(FColumns.size()); ++i) {
         header()->resizeSection(i, FColumns[i].Width);
         if (FColumns[i].Centred)

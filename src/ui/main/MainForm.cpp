@@ -221,6 +221,8 @@ void TForm1::FormCloseQuery() {
     StopUpdateWork();
     if (TWorkerThread* search = RunningVideoSearch())
         search->Terminate();
+    if (FQuickProbe)
+        FQuickProbe->Terminate();
     FTrayAnimation->stop();
     // The player goes before the downloads stop: its stream reads their files.
     if (Cadenzor) {

@@ -41,6 +41,7 @@ class TVideoTreeModel;
 class TVideoThumbnails;
 class TVKVideoThread;
 struct TVideoFile;
+class TWorkerThread;
 
 // The search modes, the tag of SearchButton.
 enum TSearchMode : int {
@@ -265,6 +266,8 @@ private:
 
     // The player window, for the whole run.
     TCadenzor* Cadenzor = nullptr;
+    // The bitrate probe of the latest quick pre-listen while it runs.
+    QPointer<TWorkerThread> FQuickProbe;
 
     // Menus, tray, timers.
     QAction* actShowResultPanel = nullptr;

@@ -11,6 +11,7 @@
 #include "core/Options.h"
 #include "core/TextCutting.h"
 #include "core/UiBridge.h"
+#include "core/WorkerThread.h"
 #include "downloads/DLInfo.h"
 #include "downloads/SafePath.h"
 #include "ui/controls/VirtualButtonTree.h"
@@ -20,10 +21,39 @@
 #include "vk/VKApi.h"
 
 #include <QPointer>
-#include <QThread>
 #include <QTreeView>
 
 namespace sonaris {
+
+namespace {
+
+// The quick pre-listen's bitrate probe of one file. Stopped (the window
+// closing, or a newer quick pre-listen), it ends between two requests and
+// hands nothing over; otherwise done runs on the window thread, told which
+// probe it was (the probe itself may be gone by then).
+class TQuickListenProbe final : public TWorkerThread {
+public:
+    using TDone = std::function<void(const TWorkerThread* probe)>;
+    TQuickListenProbe(std::shared_ptr<TVKAudioFile> file, TDone done)
+        : FFile(std::move(file)), FDone(std::move(done)) {}
+
+protected:
+    void Execute() override {
+        const TProbeResult result =
+            ProbeUrl(FFile->URL(), FFile->Duration(), [this] { return Terminated(); });
+        if (Terminated())
+            return;
+        FFile->SetBitrate(result.Bitrate);
+        FFile->SetSize(result.Size);
+        UiBridge().PostToUi([done = FDone, probe = static_cast<const TWorkerThread*>(this)] { done(probe); });
+    }
+
+private:
+    std::shared_ptr<TVKAudioFile> FFile;
+    TDone FDone;
+};
+
+} // namespace
 
 void TForm1::BuildPlayer() {
     Cadenzor = new TCadenzor(this);
@@ -69,10 +99,13 @@ void TForm1::QuickListen() {
     auto file = std::make_shared<TVKAudioFile>(first.Artist(), first.Duration(), first.URL(), first.Title());
     const QString path = MakeUniqueFileName(ConfinedPath(AppOptions().AudioPath, name));
     SetStatusText("Выбор битрейта...");
-    QThread* probe = QThread::create([file, path, self = QPointer<TForm1>(this)] {
-        ProbeFile(*file);
-        UiBridge().PostToUi([file, path, self] {
-            if (!self || self->FClosed)
+    // A newer quick pre-listen replaces the one still choosing its bitrate.
+    if (FQuickProbe)
+        FQuickProbe->Terminate();
+    FQuickProbe =
+        new TQuickListenProbe(file, [file, path, self = QPointer<TForm1>(this)](const TWorkerThread* probe) {
+            // Gone from the pointer once ended; only a newer probe makes this one stale.
+            if (!self || self->FClosed || (self->FQuickProbe && self->FQuickProbe.data() != probe))
                 return;
             self->SetStatusText(QString());
             auto task = TDLInfo::Create(file->URL(), path);
@@ -82,9 +115,7 @@ void TForm1::QuickListen() {
             task->AddToList();
             self->Cadenzor->StartPrelisten(QString(), QString(), task);
         });
-    });
-    connect(probe, &QThread::finished, probe, &QObject::deleteLater);
-    probe->start();
+    FQuickProbe->start();
 }
 
 } // namespace sonaris
