@@ -5,8 +5,8 @@
 #include "ui/controls/VirtualButtonTree.h"
 #include "ui/controls/WidgetLook.h"
 #include "ui/main/AudioTreeModel.h"
-#include "ui/video/VideoTreeModel.h"
 #include "ui/main/CartoonTreeModel.h"
+#include "ui/video/VideoTreeModel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
