@@ -31,6 +31,7 @@ public:
     QString SaveFile(const QString&, const QString&, const QString&) override { return {}; }
     QString ChooseFolder(const QString&, const QString&) override { return {}; }
     std::optional<int> ChooseFile(const TBitrateQuestion&) override { return std::nullopt; }
+    std::optional<int> ChooseVideoQuality(const TVideoQualityQuestion&) override { return std::nullopt; }
     bool LogIn(const TLoginQuestion&) override { return false; }
     int ShowModal(const QString&, QVariantMap&) override { return mrCancel; }
     int Messages = 0;

@@ -137,15 +137,17 @@ struct TStandIn::TImpl {
         return r;
     }
 
-    THandler FindHandler(const QString& host) const {
+    // Every service claiming the host, this server's own first.
+    std::vector<THandler> FindHandlers(const QString& host) const {
         std::lock_guard lock(Lock);
+        std::vector<THandler> handlers;
         for (const auto& s : OwnServices)
             if (s.Hosts(host))
-                return s.Handler;
+                handlers.push_back(s.Handler);
         for (const auto& s : Registry())
             if (s.Hosts(host))
-                return s.Handler;
-        return {};
+                handlers.push_back(s.Handler);
+        return handlers;
     }
 
     static bool HasCookie(const TRecordedRequest& r, const QString& rule) {
@@ -189,11 +191,19 @@ struct TStandIn::TImpl {
         } else if (plan.Status > 0) {
             reply.Status = plan.Status;
             reply.SetText(QStringLiteral("Ответ %1").arg(plan.Status));
-        } else if (const THandler handler = FindHandler(record.Host)) {
-            handler(Owner, record, reply);
         } else {
-            reply.Status = 404;
-            reply.SetText(QStringLiteral("Нет сервиса для узла %1").arg(record.Host));
+            reply.Pass = true;
+            for (const THandler& handler : FindHandlers(record.Host)) {
+                reply = TReply();
+                handler(Owner, record, reply);
+                if (!reply.Pass)
+                    break;
+            }
+            if (reply.Pass) {
+                reply = TReply();
+                reply.Status = 404;
+                reply.SetText(QStringLiteral("Нет сервиса для узла %1").arg(record.Host));
+            }
         }
         for (const QString& c : plan.SetCookies)
             reply.Headers.append({"Set-Cookie", c.toUtf8()});

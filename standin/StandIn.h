@@ -46,6 +46,9 @@ struct TReply {
     std::function<void(std::int64_t offset, char* out, std::int64_t length)> Generator;
     // Answer a "Range: bytes=a-b" with 206 and Content-Range (files).
     bool AcceptRanges = false;
+    // Set by a service that does not serve the path asked for: the next
+    // service claiming the same host answers instead (404 when none is left).
+    bool Pass = false;
 
     void SetHeader(const QByteArray& name, const QByteArray& value);
     void SetText(const QString& text, const QByteArray& contentType = "text/html; charset=utf-8");

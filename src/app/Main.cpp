@@ -10,6 +10,7 @@
 #include "core/Shell.h"
 #include "core/SignalWatcher.h"
 #include "core/UiBridge.h"
+#include "core/VideoQuality.h"
 #include "core/WorkerThread.h"
 #include "downloads/ListLoader.h"
 #include "net/HttpClient.h"
@@ -164,6 +165,8 @@ int main(int argc, char** argv) {
                     form->SetStatusText(text);
             });
         });
+        // A plugin's question about the video quality opens the quality window.
+        TAPI::Instance().SetOnChooseVideoQuality(&ChooseVideoQuality);
         instance.OnActivate = [&form] { form.BringToFront(); };
         new TMpris(*form.Player()); // media keys and the sound menu
         endSignals.OnSignal = [&form](int) { CloseOnSignal(form); };
@@ -183,6 +186,7 @@ int main(int argc, char** argv) {
         instance.OnActivate = nullptr;
         endSignals.OnSignal = [](int) {};
         TAPI::Instance().SetOnStatusText(nullptr);
+        TAPI::Instance().SetOnChooseVideoQuality(nullptr);
     }
     // After the window and its workers: no plugin is called from here on.
     WaitForWorkerThreads();

@@ -1,12 +1,15 @@
 // "download URL... [--to DIR]": queues links as the add-download dialog does
 // and runs the queue until each is done or has failed. A link a plugin takes
-// goes to the plugin first, which names the file.
+// goes to the plugin first, which names the file. A video page address of a
+// known site is resolved first: its video file is queued.
 #include "cli/CliCommand.h"
 #include "cli/QueueRunner.h"
 #include "core/FileHelpers.h"
 #include "core/Options.h"
+#include "core/TextCutting.h"
 #include "downloads/DownloadQueue.h"
 #include "downloads/SafePath.h"
+#include "video/VideoLinks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,16 +49,35 @@ int Run(TCliContext& ctx) {
             throw ECliUsage(QStringLiteral("не ссылка http:// или https://: %1").arg(link));
     }
 
+    // What each argument downloads: the link itself, or the video file of a page.
+    std::vector<FullLinkRes> files;
+    for (const QString& link : args) {
+        FullLinkRes file{link, FileNameFromUrl(link)};
+        if (IsVideoPageLink(link)) {
+            try {
+                if (!ResolveVideoLink(link, file)) {
+                    CliError(QStringLiteral("Файл видео на странице не найден: %1").arg(Visible(link)));
+                    return ecFailure;
+                }
+            } catch (const ESonarisError& e) {
+                CliError(QStringLiteral("%1: %2").arg(Visible(link), e.Message()));
+                return ecFailure;
+            }
+            file.FileName = CleanFileName(file.FileName);
+        }
+        files.push_back(file);
+    }
+
     OpenQueue();
     std::vector<std::shared_ptr<TDLInfo>> tasks;
-    for (const QString& link : args) {
+    for (const auto& [link, name] : files) {
         if (auto task = UnfinishedTask(link, folder);
             task && std::find(tasks.begin(), tasks.end(), task) == tasks.end()) {
             task->SetState(dsQueued);
             tasks.push_back(task);
             continue;
         }
-        const QString path = MakeUniqueFileName(ConfinedPath(folder, ConfinedName(FileNameFromUrl(link))));
+        const QString path = MakeUniqueFileName(ConfinedPath(folder, ConfinedName(name)));
         tasks.push_back(TDLInfo::AddDownload(link, path, dsQueued));
     }
     const int code = RunQueue(tasks);

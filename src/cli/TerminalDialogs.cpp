@@ -137,6 +137,41 @@ public:
         }
     }
 
+    // The quality window as a numbered prompt of the qualities the format
+    // offers. Without a terminal the high MP4 quality, always offered, is taken.
+    std::optional<int> ChooseVideoQuality(const TVideoQualityQuestion& question) override {
+        struct TQuality {
+            const char* Caption;
+            int Result;
+            int OnlyForFormat;
+        };
+        static constexpr TQuality kQualities[] = {
+            {"Нормальное качество (FLV)", 11, 0}, {"Высокое качество (FLV)", 12, 35},
+            {"Высокое качество (MP4)", 13, 0},    {"HD качество (720p)", 14, 22},
+            {"HD качество (1080p)", 15, 37},      {"На телефон (3GP)", 16, 0},
+        };
+        std::vector<const TQuality*> shown;
+        for (const TQuality& q : kQualities)
+            if (q.OnlyForFormat == 0 || q.OnlyForFormat == question.Format)
+                shown.push_back(&q);
+        CliPrint(Visible(question.Caption) + QStringLiteral(" — Выберите качество:"));
+        for (size_t i = 0; i < shown.size(); ++i)
+            CliPrint(QStringLiteral("  %1. %2").arg(i + 1).arg(QString::fromUtf8(shown[i]->Caption)));
+        if (!Interactive())
+            return 13;
+        for (;;) {
+            const std::optional<QString> line = AskOut(QStringLiteral("Номер (0 — отмена): "));
+            if (!line)
+                return std::nullopt;
+            bool ok = false;
+            const int number = line->toInt(&ok);
+            if (ok && number == 0)
+                return std::nullopt;
+            if (ok && number >= 1 && number <= int(shown.size()))
+                return shown[size_t(number - 1)]->Result;
+        }
+    }
+
     // The command-line program logs in on its own (--login); no window here.
     bool LogIn(const TLoginQuestion&) override {
         CliError(QStringLiteral("окно FormAuth в командной строке не показывается"));

@@ -39,6 +39,13 @@ struct TBitrateQuestion {
     int Count = 1;
 };
 
+// The video quality window: the caption and the video's format number, which
+// decides the buttons offered (formats 22, 35 and 37 add their own).
+struct TVideoQualityQuestion {
+    QString Caption;
+    int Format = 0;
+};
+
 // The login window's question: the fields it opens with, and the login it
 // runs from "Войти" once it has stored its fields in VKLogin and VKPass. The
 // login answers whether the site accepted them (having shown its own message
@@ -65,6 +72,8 @@ public:
     virtual QString ChooseFolder(const QString& caption, const QString& startDir) = 0;
     // The bitrate window: the chosen file's index, nothing when cancelled.
     virtual std::optional<int> ChooseFile(const TBitrateQuestion& question) = 0;
+    // The quality window: the chosen button's result (11 to 16), nothing when closed.
+    virtual std::optional<int> ChooseVideoQuality(const TVideoQualityQuestion& question) = 0;
     // The login window: true when it closed having logged in.
     virtual bool LogIn(const TLoginQuestion& question) = 0;
     // Shows the window registered under its form name (for example "OptionsFrm")

@@ -2,6 +2,7 @@
 
 #include "ui/auth/AuthForm.h"
 #include "ui/bitrate/BitrateForm.h"
+#include "ui/video/QualityFrm.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -111,6 +112,14 @@ public:
         if (form.exec() != QDialog::Accepted)
             return std::nullopt;
         return form.SelectedFileIndex();
+    }
+
+    std::optional<int> ChooseVideoQuality(const TVideoQualityQuestion& question) override {
+        TUTFmt form(question, DialogParent());
+        const int result = form.exec();
+        if (result == QDialog::Rejected)
+            return std::nullopt;
+        return result;
     }
 
     bool LogIn(const TLoginQuestion& question) override { return TFormAuth::Ask(DialogParent(), question); }

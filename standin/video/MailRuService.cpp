@@ -57,7 +57,7 @@ void AnswerMailRu(TStandIn&, const TRecordedRequest& q, TReply& reply) {
         reply.SetText(QStringLiteral("<html><head><title>Видео %1</title></head><body></body></html>\n")
                           .arg(p.captured(1)));
     } else {
-        SetNotFound(reply);
+        reply.Pass = true; // the player's key and files are another service's
     }
 }
 

@@ -11,7 +11,7 @@ constexpr int kPageSize = 20;
 
 void AnswerSearch(TStandIn&, const TRecordedRequest& q, TReply& reply) {
     if (q.Path != QStringLiteral("/") || !q.Params.contains(QStringLiteral("search"))) {
-        SetNotFound(reply);
+        reply.Pass = true; // video pages are another service's
         return;
     }
     const auto found = FindVideos(QString::fromUtf8(RawParam(q, QStringLiteral("search"))));

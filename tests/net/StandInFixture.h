@@ -7,6 +7,14 @@
 
 namespace sonaris::test {
 
+// Every answer of the host (any host when empty) has this status.
+inline standin::TFault StatusFault(const QString& host, int status) {
+    standin::TFault fault;
+    fault.Host = host;
+    fault.Status = status;
+    return fault;
+}
+
 // An in-process stand-in with every host routed to it; the routes go again
 // after the test.
 class StandInTest : public ::testing::Test {

@@ -12,6 +12,7 @@ void TScriptedDialogs::Clear() {
     FModals.clear();
     FFiles.clear();
     FLogins.clear();
+    FQualities.clear();
     FAsked.clear();
 }
 
@@ -69,6 +70,16 @@ std::optional<int> TScriptedDialogs::ChooseFile(const TBitrateQuestion& question
     auto script = std::move(FFiles.front());
     FFiles.pop_front();
     return script(question);
+}
+
+std::optional<int> TScriptedDialogs::ChooseVideoQuality(const TVideoQualityQuestion& question) {
+    FAsked.push_back(
+        {"ChooseVideoQuality", question.Caption, QString::number(question.Format), 0, TMsgIcon::None});
+    if (FQualities.empty())
+        return std::nullopt;
+    const std::optional<int> result = FQualities.front();
+    FQualities.pop_front();
+    return result;
 }
 
 bool TScriptedDialogs::LogIn(const TLoginQuestion& question) {

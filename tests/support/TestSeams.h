@@ -14,10 +14,12 @@ namespace sonaris::test {
 
 // One question the program asked through TDialogs.
 struct TAsked {
-    // "MessageBox", "InputBox", "OpenFile", "SaveFile", "ChooseFolder", "ChooseFile", "LogIn", "ShowModal"
+    // "MessageBox", "InputBox", "OpenFile", "SaveFile", "ChooseFolder", "ChooseFile",
+    // "ChooseVideoQuality", "LogIn", "ShowModal"
     QString Kind;
     QString Caption;
-    QString Text; // message, prompt, filter, the bitrate window's items, the e-mail or form name
+    // message, prompt, filter, the bitrate window's items, the video format, the e-mail or form name
+    QString Text;
     int Buttons = 0;
     TMsgIcon Icon = TMsgIcon::None;
 };
@@ -37,6 +39,8 @@ public:
     void AnswerModal(TModalScript script) { FModals.push_back(std::move(script)); }
     void AnswerFile(TFileScript script) { FFiles.push_back(std::move(script)); }
     void AnswerLogin(TLoginScript script) { FLogins.push_back(std::move(script)); }
+    // The quality window's result, or nothing for a closed window.
+    void AnswerQuality(std::optional<int> result) { FQualities.push_back(result); }
 
     const std::vector<TAsked>& Asked() const { return FAsked; }
     void Clear();
@@ -47,6 +51,7 @@ public:
     QString SaveFile(const QString& caption, const QString& filter, const QString& startName) override;
     QString ChooseFolder(const QString& caption, const QString& startDir) override;
     std::optional<int> ChooseFile(const TBitrateQuestion& question) override;
+    std::optional<int> ChooseVideoQuality(const TVideoQualityQuestion& question) override;
     bool LogIn(const TLoginQuestion& question) override;
     int ShowModal(const QString& formName, QVariantMap& data) override;
 
@@ -58,6 +63,7 @@ private:
     std::deque<TModalScript> FModals;
     std::deque<TFileScript> FFiles;
     std::deque<TLoginScript> FLogins;
+    std::deque<std::optional<int>> FQualities;
     std::vector<TAsked> FAsked;
 };
 

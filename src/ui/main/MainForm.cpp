@@ -88,7 +88,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     BuildPlayer();
     ConnectInfoHub();
 
-    // The clipboard is watched for links a plugin can fetch.
+    // The clipboard is watched for links a plugin can fetch and video pages.
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { CheckClipboardLink(); });
 
     const TOptions& options = AppOptions();

@@ -12,6 +12,8 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QTextBrowser;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -31,6 +33,8 @@ class TVKApi;
 class TVKAudio;
 class TVirtualButtonTree;
 class TAudioTreeModel;
+class TCartoonTreeModel;
+struct TCartoonNode;
 class TDownloadListFrame;
 class TAboutForm;
 class TNewVersionFrm;
@@ -76,11 +80,10 @@ public:
     TCadenzor* Player() const { return Cadenzor; }
 
     // Later parts of the program plug in here: the searcher of a mode (modes
-    // without one have their menu entry disabled), the resolver of pasted video
-    // page addresses, and what a pasted site video address does.
+    // without one have their menu entry disabled) and what a pasted site video
+    // address does.
     using TModeSearcher = std::function<void(const QString& query)>;
     void ConnectSearchMode(int mode, TModeSearcher searcher);
-    std::function<TPastedLink(const QString& address)> OnResolveVideoLink;
     std::function<void(const QString& address, TPastedLink& link)> OnPastedSiteVideo;
 
     // Start-up and shutdown.
@@ -163,6 +166,12 @@ public:
     // Frees every video result and its row.
     void ClearVideoResults();
     TVKVideoThread* RunningVideoSearch() const;
+    // Cartoon catalogue: a row without children opens its catalogue on a
+    // worker; the focused row's description and picture are shown beside.
+    void VirtualStringTree1DblClick(const QModelIndex& node);
+    void VirtualStringTree1FocusChanged(const QModelIndex& node);
+    void btnMultSearchChange(const QString& text);
+    TCartoonTreeModel* CartoonModel() const { return FCartoonModel; }
 
     // The text of the status line.
     QString StatusText() const;
@@ -184,6 +193,7 @@ private:
     QWidget* BuildMusicPage();
     QWidget* BuildVideoPage();
     QWidget* BuildCataloguePage();
+    void ConnectCatalogue();
     void BuildDownloadArea();
     void BuildTray();
     void BuildPlayer();
@@ -257,6 +267,11 @@ private:
     QPointer<QObject> FRunningVideoSearch; // the running TVKVideoThread
     TVirtualButtonTree* vbtPlaylist = nullptr;
     TVirtualButtonTree* VirtualStringTree1 = nullptr;
+    TCartoonTreeModel* FCartoonModel = nullptr;
+    QLineEdit* btnMultSearch = nullptr;
+    QTextBrowser* AdultMultInfo = nullptr;
+    QLabel* Image2 = nullptr;
+    QList<const TCartoonNode*> FOpeningRows; // catalogue rows being opened
 
     // Download area.
     QWidget* DLPanel = nullptr;

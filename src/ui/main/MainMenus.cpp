@@ -17,6 +17,7 @@
 #include "ui/options/OptionsForm.h"
 #include "ui/popup/PopupForm.h"
 #include "ui/update/AboutForm.h"
+#include "video/VideoLinks.h"
 #include "vk/VKApi.h"
 
 #include <QAction>
@@ -252,7 +253,7 @@ void TForm1::CheckClipboardLink() {
     if (!data || !data->hasText())
         return;
     const QString text = data->text();
-    if (text.startsWith("http://") && FindPlugin(text) >= 0)
+    if (text.startsWith("http://") && (FindPlugin(text) >= 0 || IsVideoPageLink(text)))
         ShowLinkPopup(text, 7000);
 }
 

@@ -1,12 +1,12 @@
 // The result tabs: the music, video, multi-search and cartoon catalogue pages.
 #include "ui/main/MainForm.h"
 
-#include "core/ServiceHosts.h"
 #include "ui/controls/ListColumns.h"
 #include "ui/controls/Pictures.h"
 #include "ui/controls/VirtualButtonTree.h"
 #include "ui/controls/WidgetLook.h"
 #include "ui/main/AudioTreeModel.h"
+#include "ui/main/CartoonTreeModel.h"
 #include "ui/video/VideoTreeModel.h"
 
 #include <QHBoxLayout>
@@ -182,44 +182,30 @@ QWidget* TForm1::BuildCataloguePage() {
     VirtualStringTree1 = MakeList("VirtualStringTree1", TabSheet6);
     VirtualStringTree1->setSelectionMode(QAbstractItemView::SingleSelection);
     VirtualStringTree1->setRootIsDecorated(true);
-    auto* model = new QStandardItemModel(0, 1, VirtualStringTree1);
-    model->setHorizontalHeaderLabels({"Название сериала"});
-    // The catalogue skeleton: caption, address, kind; the catalogues fill it when opened.
-    auto node = [](const QString& caption, const QString& hostKey, int kind, int image) {
-        auto* item = new QStandardItem(caption);
-        item->setEditable(false);
-        if (!hostKey.isEmpty())
-            item->setData(ServiceHosts().Root(hostKey) + "/", Qt::UserRole);
-        item->setData(kind, Qt::UserRole + 1);
-        if (image >= 0)
-            item->setIcon(QIcon(ModeImages().Image(6)));
-        return item;
-    };
-    model->appendRow(node("Зарубежные мультфильмы", hkCartoons1, 0, 0));
-    QStandardItem* soviet = node("Советские мультфильмы", QString(), -1, 1);
-    soviet->appendRow(node("[Среднее качество, flv]", hkCartoons2, 1, -1));
-    soviet->appendRow(node("[Высокое качество, avi]", hkCartoons3, 2, -1));
-    model->appendRow(soviet);
-    VirtualStringTree1->setModel(model);
+    // The catalogue skeleton; the catalogues fill it when opened.
+    FCartoonModel = new TCartoonTreeModel(QIcon(ModeImages().Image(6)), VirtualStringTree1);
+    VirtualStringTree1->setModel(FCartoonModel);
     GiveSpareWidthTo(VirtualStringTree1, 0);
     connect(VirtualStringTree1->header(), &QHeaderView::sectionClicked, this,
             [this](int c) { ListHeaderClick(VirtualStringTree1, c); });
 
-    auto* filter = new QLineEdit(TabSheet6);
-    filter->setObjectName("btnMultSearch");
-    filter->setPlaceholderText("Начните вводить название мультфильма");
-    filter->setToolTip("Начните вводить название мультфильма");
-    filter->setEnabled(false);
-    auto* description = new QTextBrowser(TabSheet6);
-    description->setObjectName("AdultMultInfo");
-    auto* picture = new QLabel(TabSheet6);
-    picture->setObjectName("Image2");
-    picture->setFixedSize(160, 120);
+    btnMultSearch = new QLineEdit(TabSheet6);
+    btnMultSearch->setObjectName("btnMultSearch");
+    btnMultSearch->setPlaceholderText("Начните вводить название мультфильма");
+    btnMultSearch->setToolTip("Начните вводить название мультфильма");
+    btnMultSearch->setEnabled(false);
+    AdultMultInfo = new QTextBrowser(TabSheet6);
+    AdultMultInfo->setObjectName("AdultMultInfo");
+    Image2 = new QLabel(TabSheet6);
+    Image2->setObjectName("Image2");
+    Image2->setFixedSize(160, 120);
+    Image2->setAlignment(Qt::AlignCenter);
+    ConnectCatalogue();
     auto* side = new QVBoxLayout;
-    side->addWidget(picture);
-    side->addWidget(description, 1);
+    side->addWidget(Image2);
+    side->addWidget(AdultMultInfo, 1);
     auto* list = new QVBoxLayout;
-    list->addWidget(filter);
+    list->addWidget(btnMultSearch);
     list->addWidget(VirtualStringTree1, 1);
     auto* layout = new QHBoxLayout(TabSheet6);
     layout->setContentsMargins(2, 2, 2, 2);

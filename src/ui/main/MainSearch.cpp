@@ -14,8 +14,10 @@
 #include "ui/main/AudioTreeModel.h"
 #include "ui/main/SearchHistory.h"
 #include "ui/options/OptionsForm.h"
+#include "ui/video/VideoPageQueue.h"
 #include "video/VKVideoThread.h"
 #include "video/VideoFile.h"
+#include "video/VideoLinks.h"
 #include "vk/VKApi.h"
 
 #include <QComboBox>
@@ -179,9 +181,10 @@ void TForm1::StartPlainSearch(const QString& q) {
 }
 
 void TForm1::SearchPastedAddress(const QString& q) {
+    // A page of a known video site is resolved on a worker and its file queued then.
+    if (IsVideoPageLink(q))
+        QueueVideoPage(q, this);
     TPastedLink link;
-    if (OnResolveVideoLink)
-        link = OnResolveVideoLink(q);
     if (StartsWithSite(q, "audio.php")) {
         FVClient->StartAudioSearch(q, true);
     } else if (StartsWithSite(q, "video") && OnPastedSiteVideo) {

@@ -10,7 +10,10 @@
 #include "plugins/PluginHost.h"
 #include "ui/downloads/DownloadImages.h"
 #include "ui/plugins/PluginImages.h"
+#include "ui/video/VideoPageQueue.h"
+#include "video/VideoLinks.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -125,6 +128,12 @@ void TPopupFrm::PlayBtnClick() {
 }
 
 void TPopupFrm::DwnldBtnClick() {
+    // A video page is not the file: its file is queued once the page is read.
+    if (IsVideoPageLink(OfferedLink)) {
+        QueueVideoPage(OfferedLink, QCoreApplication::instance(), [] { PlaySignal(sgLinkAdded); });
+        close();
+        return;
+    }
     QueueLink(OfferedLink);
     PlaySignal(sgLinkAdded);
     close();
