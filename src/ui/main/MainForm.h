@@ -41,6 +41,7 @@ class TVideoTreeModel;
 class TVideoThumbnails;
 class TVKVideoThread;
 struct TVideoFile;
+class TMultiSearchPage;
 
 // The search modes, the tag of SearchButton.
 enum TSearchMode : int {
@@ -127,6 +128,8 @@ public:
     void actShowResultPanelUpdate();
     void actSearchResultClearExecute();
     void actSearchHistoryClearExecute();
+    // The multi-search page with these lines and playlist name, in front.
+    void ShowInMultiSearch(const QStringList& lines, const QString& name);
 
     // Media menu and "Медиа ВКонтакте".
     void RunMediaSearch(const QString& address);
@@ -183,6 +186,7 @@ private:
     QWidget* BuildMusicPage();
     QWidget* BuildVideoPage();
     QWidget* BuildCataloguePage();
+    QWidget* BuildMultiSearchPage();
     void BuildDownloadArea();
     void BuildTray();
     void BuildPlayer();
@@ -255,6 +259,7 @@ private:
     QPushButton* btnAddVideoToDownload = nullptr;
     QPointer<QObject> FRunningVideoSearch; // the running TVKVideoThread
     TVirtualButtonTree* vbtPlaylist = nullptr;
+    TMultiSearchPage* FMultiSearchPage = nullptr;
     TVirtualButtonTree* VirtualStringTree1 = nullptr;
 
     // Download area.
