@@ -1,13 +1,15 @@
 // A multi-search of a long list in the main window against the in-process
 // stand-in: the time per line and the window thread's longest stall while it
 // runs, seen as the longest gap between the ticks of a 1 ms timer. Downloads
-// stay paused, so the figures are the search's own.
+// stay paused and the site login is made before, so the figures are the
+// search's own.
 //   perf_multisearch [LINES] [RUNS]
 #include "perf_window.h"
 #include "standin/Demo.h"
 #include "standin/demo/DemoCatalogue.h"
 #include "ui/main/MainForm.h"
 #include "ui/multisearch/MultiSearchPage.h"
+#include "vk/VKApi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,6 +50,8 @@ TRun RunList(const QStringList& lines, int number) {
     form.findChild<QAction*>(QStringLiteral("mode6"))->trigger();
     page->PlaylistRich->setPlainText(lines.join(QLatin1Char('\n')));
     page->PlaylistName->setText(QStringLiteral("Замер %1").arg(number));
+    // The login of the run is the site client's, made once before any search: not measured here.
+    form.VClient()->EnsureLoggedIn();
     QApplication::processEvents();
 
     bench::TStallMeter stalls;

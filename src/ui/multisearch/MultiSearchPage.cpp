@@ -252,7 +252,6 @@ void TMultiSearchPage::MultiDoneButtonClick() {
 }
 
 TMultiSearchJob TMultiSearchPage::StartRun() {
-    FModel->SetLines({});
     PlaylistName->setText(PlaylistName->text().trimmed());
     FPlan = PlanMultiSearch(AppOptions().AudioPath, PlaylistName->text(), CheckBoxNumMp3->isChecked(),
                             CheckBoxm3u->isChecked());
