@@ -211,6 +211,18 @@ TEST_F(MultiSearch, UnnamedPlaylistGoesBesideArtistFolders) {
     EXPECT_TRUE(Read(existing.fileName()).isEmpty());
 }
 
+TEST_F(MultiSearch, NoTagsWhenTheSettingIsOff) {
+    Options->TagAudioFiles = false;
+    Run({kFound3}, "Без тегов");
+    ASSERT_TRUE(WaitRunEnd());
+    const auto tasks = Tasks();
+    ASSERT_EQ(tasks.size(), 1u);
+    ASSERT_TRUE(WaitFor([&] { return tasks[0]->State() == dsDone; }, 60000));
+    const QByteArray name = QFile::encodeName(tasks[0]->LocalPath());
+    TagLib::MPEG::File file(name.constData(), false);
+    EXPECT_FALSE(file.hasID3v2Tag());
+}
+
 TEST_F(MultiSearch, StopAfterTheFirstLineWritesItsEntryOnly) {
     SlowSearches(400);
     Run({kFound1, kFound3, "Queen - Radio Ga Ga"}, "Стоп");
