@@ -55,6 +55,8 @@ public:
     bool ShowBtnOpenFolder = false;
     bool ShowBtnThreadCnt = false;
     bool ShowResultPanel = false;
+    // Finished audio downloads get artist and title tags (ID3v2).
+    bool TagAudioFiles = true;
     // The public key installers must be signed with (base64 Ed25519); empty
     // means the built-in key.
     QString UpdateKey;

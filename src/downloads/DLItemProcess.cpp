@@ -6,6 +6,7 @@
 #include "core/UiBridge.h"
 #include "core/WriteErrors.h"
 #include "downloads/ActiveJobs.h"
+#include "downloads/AudioTags.h"
 #include "downloads/DownloadQueue.h"
 #include "downloads/SafePath.h"
 #include "downloads/Scheduler.h"
@@ -49,7 +50,8 @@ void TDLItemProcess::SetTimeouts(int connectMs, int readMs) {
 }
 
 TDLItemProcess::TDLItemProcess(const std::shared_ptr<TDLInfo>& task)
-    : TaskSlot(task->Slot()), FPluginIndex(task->PluginIndex()), FDefaultPath(AppOptions().DefaultPath) {
+    : TaskSlot(task->Slot()), FPluginIndex(task->PluginIndex()), FDefaultPath(AppOptions().DefaultPath),
+      FTagFiles(AppOptions().TagAudioFiles) {
     auto client = CreateHttpClient(false);
     client->SetCookieJar(PluginCookieJar());
     client->SetConnectTimeout(ConnectTimeoutMs);
@@ -169,8 +171,34 @@ void TDLItemProcess::Execute() {
         HandleFailure(error);
     }
     FFile.close();
+    if (FCompleted && FTagFiles)
+        TagFinishedFile();
     UiBridge().RunOnUi([this] { FinishTransfer(); });
     Detach();
+}
+
+void TDLItemProcess::TagFinishedFile() {
+    QString path;
+    std::optional<TAudioTags> tags;
+    std::int64_t size = 0;
+    if (!WithTask([&](TDLInfo& task) {
+            path = task.LocalPath();
+            tags = TaskTags(task);
+            size = task.Size();
+        }) ||
+        !tags)
+        return;
+    // Here, off the window thread: tagging rewrites the whole file.
+    if (size > 0 && QFileInfo(path).size() < size)
+        return;
+    if (WriteAudioTags(path, *tags)) {
+        const std::int64_t tagged = QFileInfo(path).size();
+        // The size on record is the file's, so the finished task still shows 100 % when read back.
+        WithTask([&](TDLInfo& task) {
+            if (task.Size() > 0)
+                task.SetSize(tagged);
+        });
+    }
 }
 
 bool TDLItemProcess::HandOffToPlugin(int pluginIndex) {

@@ -61,6 +61,8 @@ private:
     void HandleWork(std::int64_t count);
     void HandleFailure(const std::exception& error);
     void FinishTransfer();
+    // Tags a complete audio file with what its task was queued with (worker thread).
+    void TagFinishedFile();
     // Notes an attempt that left the file `length` bytes long and sets when
     // the next may start; true when too many in a row brought nothing.
     static bool GaveUp(TDLInfo& task, std::int64_t length);
@@ -79,7 +81,8 @@ private:
     std::int64_t ResumeOffset = 0;
     std::int64_t Speed = 0;
     int FPluginIndex = -1;
-    QString FDefaultPath; // a copy: settings are read on the user-interface thread
+    QString FDefaultPath;  // a copy: settings are read on the user-interface thread
+    bool FTagFiles = true; // a copy of TagAudioFiles
     bool FCompleted = false;
     bool FDetached = false;
 };

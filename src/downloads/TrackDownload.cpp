@@ -10,6 +10,7 @@
 #include "core/Options.h"
 #include "core/TextCutting.h"
 #include "downloads/ActiveJobs.h"
+#include "downloads/AudioTags.h"
 #include "downloads/DLInfo.h"
 #include "downloads/DownloadQueue.h"
 #include "downloads/SafePath.h"
@@ -80,6 +81,7 @@ void LinkTrackTask(TVKAudio* track, const std::shared_ptr<TDLInfo>& task) {
         Links().Tracks[task.get()] = track;
     }
     track->OnDelete = ForgetTrack;
+    SetTaskTags(task, {track->Artist(), track->Title(), QString(), 0});
 }
 
 std::shared_ptr<TDLInfo> TrackTask(const TVKAudio* track) {

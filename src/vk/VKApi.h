@@ -17,6 +17,7 @@
 
 namespace sonaris {
 
+class IMultiSearchHost;
 class TVKApi;
 struct TVideoFile;
 struct TVKSession;
@@ -161,9 +162,13 @@ public:
     std::atomic<int>& FVideoPagesFetched;
     QPointer<TWorkerThread> FMultiSearchThread;
     QPointer<TWorkerThread> FVideoSearchThread;
+    // What shows a multi-search and queues its finds (assigned by the owner, who
+    // clears it before it goes).
+    IMultiSearchHost* MultiSearchHost = nullptr;
 
 private:
     friend class TVKApiThread;
+    friend class TVKMultiSearchThread;
     friend class TVKVideoSearchThread;
     friend struct TVKSession;
 

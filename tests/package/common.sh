@@ -13,5 +13,5 @@ CliCommands() {
 }
 # The options in a command's usage line.
 CliOptions() {
-    "$CLI" "$1" --help | head -1 | grep -oE -- '[[ ]-[-a-z]+' | cut -c2-
+    "$CLI" "$1" --help | head -1 | grep -oE -- '[[ ]-[-a-z0-9]+' | cut -c2-
 }

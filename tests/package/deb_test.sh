@@ -21,6 +21,16 @@ deb="$WORK/out/sonaris_${version}_$(dpkg --print-architecture).deb"
 # The Qt platform plugins and Qt's translations are loaded by Qt itself, so they are declared by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
 Declared() { sed 's/ *([^)]*)//g; s/ *[,|] */\n/g' <<<"$depends" | grep -qxF "$1"; }
+# A library Debian splits into flavours (libtag1v5 and its libtag1v5-vanilla) comes
+# from a package that a declared one depends on.
+Pulled() {
+    local p
+    for p in $(sed 's/ *([^)]*)//g; s/ *[,|] */\n/g' <<<"$depends"); do
+        dpkg-query -W -f='${Depends}\n' "${p%%:*}" 2>/dev/null | sed 's/ *([^)]*)//g; s/ *[,|] */\n/g' |
+            grep -qxF "$1" && return 0
+    done
+    return 1
+}
 Declared qt6-qpa-plugins || fail "Depends lacks qt6-qpa-plugins: $depends"
 Declared qt6-translations-l10n || fail "Depends lacks qt6-translations-l10n: $depends"
 
@@ -62,7 +72,7 @@ for program in sonaris sonaris-cli sonaris-standin; do
         [ -n "$path" ] || fail "$program: $soname is not found"
         owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "/usr$path" 2>/dev/null || dpkg -S "${path#/usr}" 2>/dev/null)
         [ -n "$owner" ] || fail "$program: $path belongs to no package"
-        Declared "${owner%%:*}" || fail "$program links $soname from ${owner%%:*}, which Depends lacks: $depends"
+        Declared "${owner%%:*}" || Pulled "${owner%%:*}" || fail "$program links $soname from ${owner%%:*}, which Depends lacks: $depends"
     done
 done
 

@@ -46,6 +46,7 @@ class TVideoThumbnails;
 class TVKVideoThread;
 struct TVideoFile;
 class TWorkerThread;
+class TMultiSearchPage;
 
 // The search modes, the tag of SearchButton.
 enum TSearchMode : int {
@@ -131,6 +132,8 @@ public:
     void actShowResultPanelUpdate();
     void actSearchResultClearExecute();
     void actSearchHistoryClearExecute();
+    // The multi-search page with these lines and playlist name, in front.
+    void ShowInMultiSearch(const QStringList& lines, const QString& name);
 
     // Media menu and "Медиа ВКонтакте".
     void RunMediaSearch(const QString& address);
@@ -194,6 +197,7 @@ private:
     QWidget* BuildVideoPage();
     QWidget* BuildCataloguePage();
     void ConnectCatalogue();
+    QWidget* BuildMultiSearchPage();
     void BuildDownloadArea();
     void BuildTray();
     void BuildPlayer();
@@ -266,6 +270,7 @@ private:
     QPushButton* btnAddVideoToDownload = nullptr;
     QPointer<QObject> FRunningVideoSearch; // the running TVKVideoThread
     TVirtualButtonTree* vbtPlaylist = nullptr;
+    TMultiSearchPage* FMultiSearchPage = nullptr;
     TVirtualButtonTree* VirtualStringTree1 = nullptr;
     TCartoonTreeModel* FCartoonModel = nullptr;
     QLineEdit* btnMultSearch = nullptr;

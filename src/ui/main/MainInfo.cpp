@@ -2,7 +2,6 @@
 // entries, the artist and title labels, the information button, and the
 // searches the information windows ask of this window.
 #include "catalogue/VKAudio.h"
-#include "core/Dialogs.h"
 #include "ui/info/InfoForm.h"
 #include "ui/main/AudioTreeModel.h"
 #include "ui/main/MainForm.h"
@@ -72,17 +71,8 @@ void TForm1::ConnectInfoHub() {
         if (FVClient->EnsureLoggedIn())
             Cadenzor->StartPrelisten(artist, title, nullptr);
     };
-    // The multi-search editor is not part of this window yet: the album goes
-    // into the search text instead, and the user is told so.
     hub.OnAlbumSearch = [this](const QString& caption, const QStringList& lines) {
-        youtuberu1Click(smMusic);
-        SearchText->setEditText(caption);
-        BringToFront();
-        Dialogs().MessageBox(QStringLiteral("Мультипоиск пока недоступен: альбом «%1» (%2 треков) внесён в "
-                                            "строку поиска.")
-                                 .arg(caption)
-                                 .arg(lines.size()),
-                             windowTitle(), TMsgIcon::Information, mbOK);
+        ShowInMultiSearch(lines, caption);
     };
 }
 

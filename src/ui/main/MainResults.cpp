@@ -60,11 +60,7 @@ void TForm1::BuildResultTabs() {
     SetBackground(ResultPanel, Qt::white);
     ResultPanel->addWidget(BuildMusicPage());
     ResultPanel->addWidget(BuildVideoPage());
-    TabSheet5 = Page("TabSheet5", ResultPanel);
-    vbtPlaylist = MakeList("vbtPlaylist", TabSheet5);
-    auto* multi = new QVBoxLayout(TabSheet5);
-    multi->addWidget(vbtPlaylist);
-    ResultPanel->addWidget(TabSheet5);
+    ResultPanel->addWidget(BuildMultiSearchPage());
     ResultPanel->addWidget(BuildCataloguePage());
 }
 

@@ -189,9 +189,11 @@ TOptionsFrm::TOptionsFrm(QWidget* parent)
     lblAudioFormat = new QLabel(formatGroup);
     lblAudioFormat->setObjectName("lblAudioFormat");
     lblAudioFormat->setWordWrap(true);
+    chkTagAudioFiles = Check(formatGroup, "chkTagAudioFiles", "Записывать в скачанные файлы теги ID3v2");
     auto* formatLayout = new QVBoxLayout(formatGroup);
     formatLayout->addWidget(edtAudioFormat);
     formatLayout->addWidget(lblAudioFormat);
+    formatLayout->addWidget(chkTagAudioFiles);
     auto* musicLayout = new QVBoxLayout(music);
     musicLayout->addWidget(chkSaveAudioPass);
     musicLayout->addWidget(bitrateGroup);
@@ -281,6 +283,7 @@ void TOptionsFrm::FillControls() {
     lblSoundVolume->setText(QStringLiteral("Громкость: %1").arg(advSoundVolume->value()));
     chkSaveAudioPass->setChecked(o.SaveAudioPass);
     chkAutoBitrate->setChecked(o.AutoBitrate);
+    chkTagAudioFiles->setChecked(o.TagAudioFiles);
     cbbNeedBitrate->setEditText(QString::number(o.NeedBitrate));
     cbbBitrateFileCount->setEditText(QString::number(o.BitrateFileCount));
     FFilledFormat = o.AudioFormat.isEmpty() ? kDefaultFormat : o.AudioFormat;
@@ -340,6 +343,7 @@ bool TOptionsFrm::ApplyControls() {
     o.IconInTray = chkIconInTray->isChecked();
     o.MinToTray = chkMinToTray->isChecked();
     o.AutoBitrate = chkAutoBitrate->isChecked();
+    o.TagAudioFiles = chkTagAudioFiles->isChecked();
     o.SaveAudioPass = chkSaveAudioPass->isChecked();
     o.UseProxy = chkUseProxy->isChecked();
     o.UseAudioSignal = chkUseAudioSignal->isChecked();

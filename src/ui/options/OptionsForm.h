@@ -53,6 +53,7 @@ public:
     // "Музыка ВКонтакте"
     QCheckBox* chkSaveAudioPass = nullptr;
     QCheckBox* chkAutoBitrate = nullptr;
+    QCheckBox* chkTagAudioFiles = nullptr;
     QComboBox* cbbNeedBitrate = nullptr;
     QComboBox* cbbBitrateFileCount = nullptr;
     QLineEdit* edtAudioFormat = nullptr;
