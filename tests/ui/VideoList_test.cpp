@@ -69,18 +69,40 @@ TEST_F(VideoList, OutsideSearchListsResultsAndFetchesTheirPicturesInTheBackgroun
     Find<QPushButton>("btnOpenInBrowser")->click();
     ASSERT_FALSE(RecordingShell().Calls.empty());
     EXPECT_TRUE(RecordingShell().Calls.back().Target.contains("/watch?v="));
+}
 
-    // A RuTube result cannot be fetched yet, and says so.
-    Form->actSearchResultClearExecute();
-    EXPECT_EQ(Rows(), 0);
-    SearchVideo("mode3", query);
-    ASSERT_GT(Rows(), 0);
-    Tree()->setCurrentIndex(Tree()->model()->index(0, 1));
-    Form->SpeedButton3Click();
-    EXPECT_EQ(DownloadQueue().Count(), 0);
-    ASSERT_EQ(Messages().size(), 1);
-    EXPECT_TRUE(Messages()[0].startsWith("Скачивание видео с RuTube пока недоступно"))
-        << Messages()[0].toStdString();
+// RuTube, RedTube and Mail.Ru results get their file's address from their
+// service on a worker; the row is marked queued once the task is in the list.
+TEST_F(VideoList, ResultsOfServicesWithoutAFileAddressAreResolvedThenQueued) {
+    const QString query = Query();
+    for (const char* mode : {"mode3", "mode4", "mode5"}) {
+        SCOPED_TRACE(mode);
+        DownloadQueue().Clear();
+        Form->actSearchResultClearExecute();
+        SearchVideo(mode, query);
+        ASSERT_GT(Rows(), 0);
+        Tree()->setCurrentIndex(Tree()->model()->index(0, 1));
+        Tree()->selectionModel()->select(Tree()->currentIndex(),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QString title = TitleAt(0);
+        Form->SpeedButton3Click();
+        ASSERT_TRUE(WaitFor([] { return DownloadQueue().Count() == 1; }, 10000))
+            << Messages().join('\n').toStdString();
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join('\n').toStdString();
+        const auto task = DownloadQueue().At(0);
+        EXPECT_TRUE(task->SourceURL().startsWith("http")) << task->SourceURL().toStdString();
+        EXPECT_TRUE(task->LocalPath().startsWith(Options->DefaultPath));
+        EXPECT_TRUE(task->LocalPath().endsWith(".flv"));
+        EXPECT_EQ(task->State(), dsQueued);
+        ASSERT_TRUE(WaitFor([&] {
+            bool hasButton = false;
+            QRect rect;
+            int image = -1;
+            Form->VideoTreeButtonInfo(Tree()->model()->index(0, 4), 4, rect, hasButton, image);
+            return !hasButton;
+        }));
+        EXPECT_EQ(TitleAt(0), title);
+    }
 }
 
 TEST_F(VideoList, SiteVideoIsQueuedFromItsListAndFromAPastedPage) {

@@ -167,7 +167,13 @@ void TForm1::SpeedButton3Click() {
     for (TVideoFile* video : videos) {
         if (!FVideoModel->IndexOf(video).isValid()) // freed meanwhile
             continue;
-        if (QueueVideo(*FVClient, *video))
+        const auto resolved = [this, video] {
+            if (!FVideoModel->IndexOf(video).isValid()) // cleared meanwhile
+                return;
+            video->Queued = true;
+            FVideoModel->RepaintVideo(video);
+        };
+        if (QueueVideo(*FVClient, *video, this, resolved))
             FVideoModel->RepaintVideo(video);
     }
 }

@@ -23,7 +23,7 @@ void QueueVideoPage(const QString& link, QObject* owner, std::function<void()> o
         },
         [onQueued](const std::optional<FullLinkRes>& res, const QString& error) {
             if (!error.isEmpty()) {
-                Dialogs().MessageBox(error, QApplication::applicationDisplayName(), TMsgIcon::Error, mbOK);
+                Dialogs().MessageBox(error, QStringLiteral("Sonaris"), TMsgIcon::Error, mbOK);
                 return;
             }
             if (!res || res->URL.isEmpty())

@@ -25,7 +25,7 @@ void Tell(const QString& text) {
 
 } // namespace
 
-bool QueueVideo(TVKApi& client, TVideoFile& video) {
+bool QueueVideo(TVKApi& client, TVideoFile& video, QObject* owner, std::function<void()> onResolved) {
     QString url, path;
     switch (video.Source) {
     case vsYouTube:
@@ -55,10 +55,8 @@ bool QueueVideo(TVKApi& client, TVideoFile& video) {
     case vsRuTube:
     case vsRedTube:
     case vsMailRu:
-        if (!QueueResolvedVideo(video))
-            return false;
-        video.Queued = true;
-        return true;
+        QueueResolvedVideo(video, owner, std::move(onResolved));
+        return false;
     }
     TDLInfo::AddDownload(url, path, dsQueued);
     video.Queued = true;
