@@ -59,6 +59,7 @@ const std::vector<TStoredField>& StoredFields() {
         {"ShowResultPanel", &TOptions::ShowResultPanel},
         {"UpdateKey", &TOptions::UpdateKey},
         {"LastFmApiKey", &TOptions::LastFmApiKey},
+        {"MailRuKeySalt", &TOptions::MailRuKeySalt},
         {"TagAudioFiles", &TOptions::TagAudioFiles},
     };
     return fields;

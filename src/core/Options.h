@@ -7,6 +7,8 @@
 namespace sonaris {
 
 inline const QString kDefaultLastFmApiKey = QStringLiteral("e2c4a6b8d0f1e3c5a7b9d1f3e5c7a9b0");
+// The text Mail.Ru's video player mixes into the key of a file address.
+inline const QString kDefaultMailRuKeySalt = QStringLiteral("3c9f1");
 
 // Where the settings store looks for things. System() gives the real places;
 // tests and "--data DIR" fill in their own.
@@ -63,6 +65,8 @@ public:
     // The key the music-information service knows this program by; an
     // empty one (a file from before the setting) means kDefaultLastFmApiKey.
     QString LastFmApiKey = kDefaultLastFmApiKey;
+    // The text of Mail.Ru's video keys; empty means kDefaultMailRuKeySalt.
+    QString MailRuKeySalt = kDefaultMailRuKeySalt;
 
     // Reads DataPath + "Options.xml" when it exists. Unknown root names are
     // accepted; missing texts become empty, bad numbers and booleans keep their

@@ -1,3 +1,4 @@
+#include "core/Options.h"
 #include "core/ServiceHosts.h"
 #include "net/HttpClient.h"
 #include "video/resolvers/Resolvers.h"
@@ -7,9 +8,12 @@
 namespace sonaris {
 namespace {
 
-// The player's key: part of an MD5 digest of this text and the page's value,
-// followed by the text itself.
-const QString kMailRuKeySalt = QStringLiteral("3c9f1");
+// The player's key: part of an MD5 digest of the salt and the page's value,
+// followed by the salt itself.
+QString KeySalt() {
+    const QString salt = AppOptions().MailRuKeySalt;
+    return salt.isEmpty() ? kDefaultMailRuKeySalt : salt;
+}
 
 QString Md5Hex(const QByteArray& data) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -43,7 +47,8 @@ QString MailRuFileURL(const QString& pageAddress) {
     const QString answer = GetVideoText(*client, base + QStringLiteral(".lite?key"));
     const QString value =
         answer.left(answer.indexOf(QLatin1Char(':')) < 0 ? answer.size() : answer.indexOf(QLatin1Char(':')));
-    const QString key = (Md5Hex((kMailRuKeySalt + value).toUtf8()).left(11) + kMailRuKeySalt).toLower();
+    const QString salt = KeySalt();
+    const QString key = (Md5Hex((salt + value).toUtf8()).left(11) + salt).toLower();
     const qsizetype slash = base.lastIndexOf(QLatin1Char('/'));
     return base.left(slash < 0 ? 0 : slash) + QStringLiteral("/v-") + base.mid(slash + 1) +
            QStringLiteral(".flv?k=") + key;
