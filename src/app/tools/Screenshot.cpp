@@ -10,6 +10,7 @@
 #include "standin/demo/DemoCatalogue.h"
 #include "ui/QtTranslations.h"
 #include "ui/WidgetDialogs.h"
+#include "ui/downloads/NewDLFrm.h"
 #include "ui/main/MainForm.h"
 #include "ui/options/OptionsForm.h"
 
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     AppOptions().AutoBitrate = true; // no bitrate question in the picture
     AppOptions().UsePopupSignal = false;
     RegisterOptionsForm();
+    RegisterNewDLFrm();
     const QString query = argc > 2 ? QString::fromLocal8Bit(argv[2])
                                    : standin::TDemoCatalogue::Instance().Songs().front().Artist;
 
