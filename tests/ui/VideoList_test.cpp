@@ -165,8 +165,9 @@ TEST(VideoPicture, BrokenOrHostilePicturesAreNotDecoded) {
     };
     const QByteArray jpeg = standin::MakeJpegPicture(120, 90, 7);
     // A PNG header that claims a picture far larger than any preview.
-    QByteArray huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x02\0\0\0", 33);
-    huge.append(QByteArray(4, '\0'));
+    static const char header[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x02\0\0\0";
+    QByteArray huge(header, sizeof header - 1);
+    huge.append(QByteArray(4, '\0')); // the header's checksum
     struct {
         QString Path;
         bool Decoded;
