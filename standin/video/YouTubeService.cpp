@@ -8,12 +8,13 @@ namespace {
 
 constexpr int kMaxResults = 10;
 
+// The feed's counts carry the openSearch prefix the program's reader looks
+// for by name; the reader checks no namespace, so the feed declares none for it.
 QString Feed(qint64 total, qint64 startIndex, const std::vector<const TDemoVideo*>& entries) {
     const QString videos = ServiceHosts().Root(hkYouTubeApi) + QStringLiteral("/feeds/api/videos/");
     QString feed =
         QStringLiteral(
             "<?xml version='1.0' encoding='UTF-8'?><feed xmlns='http://www.w3.org/2005/Atom' "
-            "xmlns:openSearch='http://a9.com/-/spec/opensearchrss/1.0/' "
             "xmlns:media='http://search.yahoo.com/mrss/' xmlns:yt='http://gdata.youtube.com/schemas/2007'>"
             "<id>%1</id><title type='text'>YouTube Videos</title>\n"
             "<openSearch:totalResults>%2</openSearch:totalResults><openSearch:startIndex>%3"
